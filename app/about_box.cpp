@@ -1,0 +1,4 @@
+// placeholder: opening the about box.
+#include "app/tessaly_dlg.h"
+
+void CTessalyDlg::OnAbout() {}

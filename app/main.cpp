@@ -1,0 +1,2 @@
+// placeholder: the desktop program.
+int main() { return 0; }

@@ -1,0 +1,1 @@
+// placeholder: wave input on the PulseAudio client library.

@@ -1,0 +1,1 @@
+// placeholder: the window host on Qt.

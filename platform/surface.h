@@ -1,0 +1,129 @@
+// Off-screen drawing in plain C++: 24-bit RGB bitmaps, a memory surface that
+// draws into whichever bitmap is selected, and the font, brush and pen objects
+// that can be selected into it. No display is needed.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry.h"
+
+class PixelFont;
+
+// Rows top-down, three bytes a pixel in the order red, green, blue, no padding.
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height);
+
+  // Gives the bitmap a new size; the content is undefined afterwards.
+  void Create(int width, int height);
+  // Releases the pixels; the bitmap is empty afterwards.
+  void Release();
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Stride() const { return width_ * 3; }
+  std::uint8_t* Data() { return pixels_.data(); }
+  const std::uint8_t* Data() const { return pixels_.data(); }
+
+  COLORREF Pixel(int x, int y) const;  // 0 outside the bitmap
+  void SetPixel(int x, int y, COLORREF color);  // ignored outside
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+};
+
+class Font {
+ public:
+  Font() = default;
+  // Cell height and average width in pixels; the face is the built-in pixel font.
+  void Create(int height, int width);
+  void Release() { face_ = nullptr; }
+  bool Empty() const { return face_ == nullptr; }
+  const PixelFont* Face() const { return face_; }
+
+ private:
+  const PixelFont* face_ = nullptr;
+};
+
+class Brush {
+ public:
+  void CreateSolid(COLORREF color) { color_ = color; valid_ = true; }
+  void Release() { valid_ = false; }
+  bool Empty() const { return !valid_; }
+  COLORREF Color() const { return color_; }
+
+ private:
+  COLORREF color_ = 0;
+  bool valid_ = false;
+};
+
+class Pen {
+ public:
+  void CreateSolid(int width, COLORREF color) { width_ = width; color_ = color; valid_ = true; }
+  void Release() { valid_ = false; }
+  bool Empty() const { return !valid_; }
+  int LineWidth() const { return width_; }
+  COLORREF Color() const { return color_; }
+
+ private:
+  int width_ = 0;
+  COLORREF color_ = 0;
+  bool valid_ = false;
+};
+
+// A memory drawing surface. It draws into the selected bitmap; a new surface
+// holds a 1 x 1 stock bitmap of its own, which Select hands back as the
+// displaced bitmap, like every other displaced object.
+class Surface {
+ public:
+  Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  Bitmap* Select(Bitmap* bitmap);
+  Font* Select(Font* font);
+  Brush* Select(Brush* brush);
+  Pen* Select(Pen* pen);
+
+  Bitmap* SelectedBitmap() const { return bitmap_; }
+  Font* SelectedFont() const { return font_; }
+  Brush* SelectedBrush() const { return brush_; }
+  Pen* SelectedPen() const { return pen_; }
+  int Width() const { return bitmap_->Width(); }
+  int Height() const { return bitmap_->Height(); }
+
+  // Every pixel with left <= x < right and top <= y < bottom, clipped to the
+  // surface. Leaves the colour as the text background colour.
+  void FillSolidRect(const Rect& rect, COLORREF color);
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+
+  // Copies cx x cy pixels from (sx, sy) of the source to (x, y) here, clipped to both.
+  void BitBlt(int x, int y, int cx, int cy, const Surface& source, int sx, int sy);
+
+  COLORREF SetTextColor(COLORREF color);
+  COLORREF SetBkColor(COLORREF color);
+  COLORREF TextColor() const { return text_color_; }
+  COLORREF BkColor() const { return bk_color_; }
+  // Opaque text in the selected font: each character cell is filled with the
+  // background colour, then its glyph is drawn in the text colour.
+  void TextOut(int x, int y, std::string_view text);
+
+  COLORREF Pixel(int x, int y) const { return bitmap_->Pixel(x, y); }
+
+ private:
+  Bitmap stock_bitmap_;
+  Font stock_font_;
+  Brush stock_brush_;
+  Pen stock_pen_;
+  Bitmap* bitmap_;
+  Font* font_;
+  Brush* brush_;
+  Pen* pen_;
+  COLORREF text_color_ = 0x000000;
+  COLORREF bk_color_ = 0xFFFFFF;
+};

@@ -1,0 +1,103 @@
+// What the main window's logic asks of the desktop: a borderless layered
+// top-level window, its timer, its tray icon and its dialogs. The Qt
+// realisation lives in platform/qt_*; tests use a recording stand-in.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/menu.h"
+
+class Surface;
+
+// Extended window style bits, kept with their classic values so that the
+// style rule of the layered window reads as a plain bit operation.
+constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
+constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080;
+constexpr std::uint32_t WS_EX_APPWINDOW = 0x00040000;
+constexpr std::uint32_t WS_EX_LAYERED = 0x00080000;
+
+// Presentation flags of UpdateLayered.
+constexpr unsigned ULW_COLORKEY = 1;
+constexpr unsigned ULW_ALPHA = 2;
+
+constexpr std::uint8_t AC_SRC_OVER = 0;
+
+struct BlendFunction {
+  std::uint8_t BlendOp = AC_SRC_OVER;
+  std::uint8_t BlendFlags = 0;
+  std::uint8_t SourceConstantAlpha = 255;
+  std::uint8_t AlphaFormat = 0;
+  friend bool operator==(const BlendFunction&, const BlendFunction&) = default;
+};
+
+// Mouse messages that the tray icon reports (lParam of the tray callback).
+constexpr unsigned WM_MOUSEMOVE = 0x200;
+constexpr unsigned WM_LBUTTONDOWN = 0x201;
+constexpr unsigned WM_LBUTTONUP = 0x202;
+constexpr unsigned WM_LBUTTONDBLCLK = 0x203;
+constexpr unsigned WM_RBUTTONDOWN = 0x204;
+constexpr unsigned WM_RBUTTONUP = 0x205;
+
+// Virtual keys that the key filter looks at.
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_ESCAPE = 0x1B;
+
+struct NotifyIconData {
+  unsigned uID = 0;
+  unsigned uCallbackMessage = 0;
+  std::string szTip;
+};
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+
+  // Replaces the window's whole content with the top-left size.cx x size.cy
+  // pixels of source. With a destination the window also moves there. ULW_ALPHA
+  // blends every pixel with blend.SourceConstantAlpha; ULW_COLORKEY makes the
+  // pixels equal to key transparent to the eye and the mouse. Callable from any
+  // thread: the pixels are copied before it returns.
+  virtual bool UpdateLayered(const Surface& source, Size size, const Point* destination, COLORREF key,
+                             BlendFunction blend, unsigned flags) = 0;
+
+  virtual std::uint32_t GetExStyle() const = 0;
+  virtual void SetExStyle(std::uint32_t style) = 0;
+  // Moves the window into (true) or out of (false) the always-on-top band.
+  virtual void SetTopmostBand(bool topmost) = 0;
+  virtual void MoveWindow(int x, int y, int width, int height) = 0;
+  virtual Rect GetWindowRect() const = 0;
+  virtual Rect GetClientRect() const = 0;
+  // An interactive move that follows the mouse until the button is released.
+  virtual void BeginSystemMove() = 0;
+
+  virtual bool IsVisible() const = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void SetForeground() = 0;
+
+  // The primary screen's size in pixels, as the desktop reports it.
+  virtual Size ScreenSize() const = 0;
+  virtual Point CursorPos() const = 0;
+
+  // Window timer: OnTimer arrives on the UI thread every ms milliseconds.
+  // SetTimer may be called from any thread.
+  virtual void SetTimer(unsigned id, unsigned ms) = 0;
+  virtual void KillTimer(unsigned id) = 0;
+
+  // Asks the UI thread to run the close sequence; returns at once. Any thread.
+  virtual void PostClose() = 0;
+  // Ends the modal run once the close sequence is done.
+  virtual void EndDialog(int result) = 0;
+
+  virtual void NotifyIconAdd(const NotifyIconData& data) = 0;
+  virtual void NotifyIconDelete(const NotifyIconData& data) = 0;
+  // Whether the desktop has a tray that can show the icon.
+  virtual bool IsSystemTrayAvailable() const = 0;
+
+  // Shows menu as a popup at a screen point and returns when it closes: the
+  // command chosen, or 0 when none was.
+  virtual int TrackPopupMenu(const Menu& menu, Point at) = 0;
+  // Runs the about box modally, owned by this window.
+  virtual void RunAboutBox() = 0;
+};
