@@ -1,10 +1,104 @@
-// placeholder: tray icon callback, popup menu and its own commands.
-#include "app/tessaly_dlg.h"
+// The tray icon's callback, its popup menu, and the meter window's own
+// right-button menu.
+#include <utility>
 
-long CTessalyDlg::OnTrayNotify(unsigned, unsigned) { return 0; }
-void CTessalyDlg::OnToggleShow() {}
-void CTessalyDlg::OnExit() {}
+#include "app/tessaly_dlg.h"
+#include "res/resource_ids.h"
+#include "res/strings.h"
+#include "res/tray_menu.h"
+
+namespace {
+
+constexpr unsigned kTrayIconId = IDI_APP;
+
+void Check(std::vector<MenuItem>& items, int id) {
+  if (MenuItem* item = FindMenuItem(items, id)) item->checked = true;
+}
+
+// The tray popup relabelled and checked from the window's current state; an
+// empty menu when the resource has none.
+Menu BuildTrayPopup(const CTessalyDlg& dlg, bool visible) {
+  Menu resource = LoadTrayMenuResource();
+  if (resource.items.empty() || resource.items[0].submenu.empty()) return {};
+  Menu popup{std::move(resource.items[0].submenu)};
+  std::vector<MenuItem>& items = popup.items;
+
+  if (MenuItem* showHide = FindMenuItem(items, ID_TRAY_SHOWHIDE)) showHide->text = visible ? "隐藏界面" : "显示界面";
+
+  constexpr int kModeIds[] = {ID_MODE_BLOCK, ID_MODE_COLUMN, ID_MODE_FLOATING};
+  if (dlg.m_nDisplayMode >= 1 && dlg.m_nDisplayMode <= 3) Check(items, kModeIds[dlg.m_nDisplayMode - 1]);
+  if (dlg.m_bFullScreen.load() != 0) Check(items, ID_TRAY_FULLSCREEN);
+  if (dlg.m_bTopmost == 1) Check(items, ID_TRAY_TOPMOST);
+  if (dlg.m_bClickThrough == 1) Check(items, ID_TRAY_CLICKTHROUGH);
+  constexpr int kAlphaIds[] = {ID_ALPHA_OPAQUE, ID_ALPHA_20, ID_ALPHA_40,
+                               ID_ALPHA_60, ID_ALPHA_80, ID_ALPHA_NOBACKGROUND};
+  const int alpha = dlg.m_nAlphaLevel.load();
+  if (alpha >= 0 && alpha <= 5) Check(items, kAlphaIds[alpha]);
+  constexpr int kColorIds[] = {ID_COLOR_WHITE, ID_COLOR_GREEN, ID_COLOR_BLUE, ID_COLOR_PURPLE, ID_COLOR_SILVER};
+  if (dlg.m_nColorScheme >= 1 && dlg.m_nColorScheme <= 5) Check(items, kColorIds[dlg.m_nColorScheme - 1]);
+  return popup;
+}
+
+}  // namespace
+
+long CTessalyDlg::OnTrayNotify(unsigned wParam, unsigned lParam) {
+  if (wParam != kTrayIconId) return 1;
+  if (lParam == WM_LBUTTONDBLCLK) {
+    OnToggleShow();
+  } else if (lParam == WM_RBUTTONUP) {
+    Menu popup = BuildTrayPopup(*this, m_pWnd->IsVisible());
+    if (popup.items.empty()) return 0;
+    const Point at = m_pWnd->CursorPos();
+    // In the foreground the menu closes when the user clicks elsewhere.
+    m_pWnd->SetForeground();
+    if (const int command = m_pWnd->TrackPopupMenu(popup, at); command != 0) OnCommand(command);
+  }
+  return 0;
+}
+
+void CTessalyDlg::OnToggleShow() {
+  if (m_pWnd->IsVisible()) {
+    m_pWnd->Hide();
+  } else {
+    m_pWnd->Show();
+  }
+}
+
+// The close request runs the whole shutdown before this returns.
+void CTessalyDlg::OnExit() { OnClose(); }
+
 void CTessalyDlg::OnModeBlock() { m_nDisplayMode = 1; }
 void CTessalyDlg::OnModeColumn() { m_nDisplayMode = 2; }
 void CTessalyDlg::OnModeFloating() { m_nDisplayMode = 3; }
-void CTessalyDlg::OnWindowContextMenu(Point) {}
+
+void CTessalyDlg::OnWindowContextMenu(Point screenPoint) {
+  Menu menu;
+  if (!m_pWnd->IsSystemTrayAvailable()) {
+    // Without a tray host this menu is the only way to the controls, so it
+    // carries the tray's items too, except the two that would shut the user
+    // out of it: a hidden or click-through window gets no right click.
+    for (MenuItem& item : BuildTrayPopup(*this, true).items) {
+      if (item.id == ID_TRAY_SHOWHIDE || item.id == ID_TRAY_CLICKTHROUGH) continue;
+      if (item.separator && (menu.items.empty() || menu.items.back().separator)) continue;
+      menu.items.push_back(std::move(item));
+    }
+  }
+  const std::string about = LoadResourceString(IDS_ABOUTBOX);
+  if (!about.empty()) {
+    MenuItem separator;
+    separator.separator = true;
+    MenuItem aboutItem;
+    aboutItem.id = IDM_ABOUTBOX;
+    aboutItem.text = about;
+    menu.items.push_back(std::move(separator));
+    menu.items.push_back(std::move(aboutItem));
+  }
+  if (menu.items.empty()) return;
+
+  const int command = m_pWnd->TrackPopupMenu(menu, screenPoint);
+  if (command == IDM_ABOUTBOX) {
+    OnSysCommand(static_cast<unsigned>(command));
+  } else if (command != 0) {
+    OnCommand(command);
+  }
+}

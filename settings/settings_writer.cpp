@@ -1,0 +1,19 @@
+#include "settings/settings_writer.h"
+
+std::string FormatSettings(const SettingsValues& values) {
+  const int numbers[7] = {values.xpos, values.ypos, values.top, values.mode,
+                          values.mouse, values.transparent, values.color};
+  std::string text;
+  for (int i = 0; i < 7; ++i) {
+    text += kSettingsKeys[i];
+    text += ' ';
+    text += std::to_string(numbers[i]);
+    text += '\n';
+  }
+  text += '\n';
+  text += kSettingsComment1;
+  text += '\n';
+  text += kSettingsComment2;
+  text += '\n';
+  return text;
+}
