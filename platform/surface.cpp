@@ -1,29 +1,177 @@
-// placeholder: memory surfaces.
 #include "platform/surface.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/pixel_font.h"
+
+namespace {
+
+// A rectangle already clipped to a bitmap: empty when left >= right or top >= bottom.
+struct Span {
+  int left, top, right, bottom;
+  bool Empty() const { return left >= right || top >= bottom; }
+};
+
+// Clips in 64 bits so that rectangles reaching past the int range cannot wrap.
+Span ClipToBitmap(long long left, long long top, long long right, long long bottom, const Bitmap& bitmap) {
+  return {static_cast<int>(std::clamp<long long>(left, 0, bitmap.Width())),
+          static_cast<int>(std::clamp<long long>(top, 0, bitmap.Height())),
+          static_cast<int>(std::clamp<long long>(right, 0, bitmap.Width())),
+          static_cast<int>(std::clamp<long long>(bottom, 0, bitmap.Height()))};
+}
+
+// Fills one clipped span: the first row pixel by pixel (or one memset for a
+// gray), every further row as a copy of the first.
+void FillSpan(Bitmap& bitmap, const Span& span, COLORREF color) {
+  if (span.Empty()) return;
+  const std::uint8_t r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
+  const std::size_t rowBytes = static_cast<std::size_t>(span.right - span.left) * 3;
+  std::uint8_t* first = bitmap.Data() + static_cast<std::size_t>(span.top) * bitmap.Stride() + span.left * 3;
+  if (r == g && g == b) {
+    if (span.left == 0 && span.right == bitmap.Width()) {
+      std::memset(first, r, rowBytes * static_cast<std::size_t>(span.bottom - span.top));
+      return;
+    }
+    std::memset(first, r, rowBytes);
+  } else {
+    first[0] = r;
+    first[1] = g;
+    first[2] = b;
+    std::size_t done = 3;
+    while (done < rowBytes) {
+      const std::size_t chunk = std::min(done, rowBytes - done);
+      std::memcpy(first + done, first, chunk);
+      done += chunk;
+    }
+  }
+  std::uint8_t* row = first;
+  for (int y = span.top + 1; y < span.bottom; ++y) {
+    row += bitmap.Stride();
+    std::memcpy(row, first, rowBytes);
+  }
+}
+
+}  // namespace
+
 Bitmap::Bitmap(int width, int height) { Create(width, height); }
+
 void Bitmap::Create(int width, int height) {
+  if (width <= 0 || height <= 0) width = height = 0;
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
 }
+
 void Bitmap::Release() {
   width_ = height_ = 0;
   pixels_.clear();
+  pixels_.shrink_to_fit();
 }
-COLORREF Bitmap::Pixel(int, int) const { return 0; }
-void Bitmap::SetPixel(int, int, COLORREF) {}
-void Font::Create(int, int) {}
+
+COLORREF Bitmap::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * Stride() + x * 3;
+  return MakeColor(p[0], p[1], p[2]);
+}
+
+void Bitmap::SetPixel(int x, int y, COLORREF color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * Stride() + x * 3;
+  p[0] = RedOf(color);
+  p[1] = GreenOf(color);
+  p[2] = BlueOf(color);
+}
+
+// There is one face; the requested cell size is that of the built-in font.
+void Font::Create(int, int) { face_ = &SmallPixelFont(); }
+
 Surface::Surface() : bitmap_(&stock_bitmap_), font_(&stock_font_), brush_(&stock_brush_), pen_(&stock_pen_) {
   stock_bitmap_.Create(1, 1);
 }
-Bitmap* Surface::Select(Bitmap* b) { Bitmap* old = bitmap_; bitmap_ = b; return old; }
-Font* Surface::Select(Font* f) { Font* old = font_; font_ = f; return old; }
-Brush* Surface::Select(Brush* b) { Brush* old = brush_; brush_ = b; return old; }
-Pen* Surface::Select(Pen* p) { Pen* old = pen_; pen_ = p; return old; }
-void Surface::FillSolidRect(const Rect&, COLORREF) {}
-void Surface::FillSolidRect(int, int, int, int, COLORREF) {}
-void Surface::BitBlt(int, int, int, int, const Surface&, int, int) {}
-COLORREF Surface::SetTextColor(COLORREF c) { COLORREF o = text_color_; text_color_ = c; return o; }
-COLORREF Surface::SetBkColor(COLORREF c) { COLORREF o = bk_color_; bk_color_ = c; return o; }
-void Surface::TextOut(int, int, std::string_view) {}
+
+// Selecting nothing fails and leaves the selection as it was, so a surface
+// always has a bitmap to draw into.
+Bitmap* Surface::Select(Bitmap* bitmap) {
+  if (bitmap == nullptr) return nullptr;
+  return std::exchange(bitmap_, bitmap);
+}
+Font* Surface::Select(Font* font) {
+  if (font == nullptr) return nullptr;
+  return std::exchange(font_, font);
+}
+Brush* Surface::Select(Brush* brush) {
+  if (brush == nullptr) return nullptr;
+  return std::exchange(brush_, brush);
+}
+Pen* Surface::Select(Pen* pen) {
+  if (pen == nullptr) return nullptr;
+  return std::exchange(pen_, pen);
+}
+
+void Surface::FillSolidRect(const Rect& rect, COLORREF color) {
+  bk_color_ = color;
+  FillSpan(*bitmap_, ClipToBitmap(rect.left, rect.top, rect.right, rect.bottom, *bitmap_), color);
+}
+
+void Surface::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+  bk_color_ = color;
+  FillSpan(*bitmap_,
+           ClipToBitmap(x, y, static_cast<long long>(x) + cx, static_cast<long long>(y) + cy, *bitmap_), color);
+}
+
+void Surface::BitBlt(int x, int y, int cx, int cy, const Surface& source, int sx, int sy) {
+  const Bitmap& from = *source.bitmap_;
+  Bitmap& to = *bitmap_;
+  long long dx = x, dy = y, srcX = sx, srcY = sy, w = cx, h = cy;
+  // Whatever lies outside either surface is dropped on both sides alike.
+  const auto clipStart = [](long long& a, long long& b, long long& extent) {
+    const long long cut = std::max({0LL, -a, -b});
+    a += cut;
+    b += cut;
+    extent -= cut;
+  };
+  clipStart(dx, srcX, w);
+  clipStart(dy, srcY, h);
+  w = std::min({w, static_cast<long long>(to.Width()) - dx, static_cast<long long>(from.Width()) - srcX});
+  h = std::min({h, static_cast<long long>(to.Height()) - dy, static_cast<long long>(from.Height()) - srcY});
+  if (w <= 0 || h <= 0) return;
+
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+  const auto copyRow = [&](long long row) {
+    const std::uint8_t* src = from.Data() + (srcY + row) * from.Stride() + srcX * 3;
+    std::uint8_t* dst = to.Data() + (dy + row) * to.Stride() + dx * 3;
+    std::memmove(dst, src, rowBytes);  // the same bitmap may be on both sides
+  };
+  // Within one bitmap, a copy downwards must start at the bottom row so that
+  // no source row is overwritten before it is read.
+  if (&from == &to && dy > srcY) {
+    for (long long row = h - 1; row >= 0; --row) copyRow(row);
+  } else {
+    for (long long row = 0; row < h; ++row) copyRow(row);
+  }
+}
+
+COLORREF Surface::SetTextColor(COLORREF color) { return std::exchange(text_color_, color); }
+COLORREF Surface::SetBkColor(COLORREF color) { return std::exchange(bk_color_, color); }
+
+void Surface::TextOut(int x, int y, std::string_view text) {
+  const PixelFont& face = font_->Face() != nullptr ? *font_->Face() : SmallPixelFont();
+  const int cellWidth = face.CellWidth();
+  const int cellHeight = face.CellHeight();
+  long long cellX = x;
+  for (const char c : text) {
+    FillSpan(*bitmap_, ClipToBitmap(cellX, y, cellX + cellWidth, static_cast<long long>(y) + cellHeight, *bitmap_),
+             bk_color_);
+    const PixelFont::Glyph& glyph = face.GlyphOf(c);
+    for (int row = 0; row < cellHeight; ++row)
+      for (int col = 0; col < cellWidth; ++col)
+        if ((glyph[row] >> col) & 1u) {
+          const long long px = cellX + col, py = static_cast<long long>(y) + row;
+          if (px >= 0 && py >= 0 && px < bitmap_->Width() && py < bitmap_->Height())
+            bitmap_->SetPixel(static_cast<int>(px), static_cast<int>(py), text_color_);
+        }
+    cellX += cellWidth;
+  }
+}
