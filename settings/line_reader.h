@@ -20,6 +20,8 @@ class LineReader {
 
   // The next line without its line end; false when nothing is left to read.
   bool ReadLine(std::string& line);
+  // Whether reading stopped on an error rather than at the end of the input.
+  bool Failed() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
  private:
   int Get();

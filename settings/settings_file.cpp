@@ -27,10 +27,14 @@ int CTessalyDlg::LoadSettings() {
   const Size client{clientRect.Width(), clientRect.Height()};
 
   SettingsValues values;
-  int result = kSettingsNoFile;
+  int result = kSettingsCannotRead;
   if (file) {
     LineReader reader(file.get());
     result = ParseSettings(reader, values);
+    if (reader.Failed()) {
+      values = SettingsValues{};
+      result = kSettingsCannotRead;
+    }
     file.reset();
     if (result == kSettingsAllFound) ValidateSettings(values, screen, client);
   }

@@ -9,7 +9,7 @@
 #include "settings/settings_values.h"
 
 inline constexpr int kSettingsAllFound = 0;
-inline constexpr int kSettingsNoFile = 1;
+inline constexpr int kSettingsCannotRead = 1;
 inline constexpr int kSettingsKeyMissing = 2;
 
 // The decimal integer right behind a key: white space skipped, then an
