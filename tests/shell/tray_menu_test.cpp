@@ -1,0 +1,267 @@
+// The tray icon's callback and popup menu, and the window's own right-button
+// menu, on a recording window host.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/tessaly_dlg.h"
+#include "res/resource_ids.h"
+#include "tests/support/fake_window_host.h"
+
+namespace {
+
+constexpr unsigned kIconId = 133;
+
+// The menu as lines: "id text" for commands, "-" for separators, ">text" for
+// a submenu followed by its items indented.
+void Flatten(const std::vector<MenuItem>& items, const std::string& indent, std::vector<std::string>& out) {
+  for (const MenuItem& item : items) {
+    if (item.separator) {
+      out.push_back(indent + "-");
+    } else if (!item.submenu.empty()) {
+      out.push_back(indent + ">" + item.text);
+      Flatten(item.submenu, indent + "  ", out);
+    } else {
+      out.push_back(indent + std::to_string(item.id) + " " + item.text);
+    }
+  }
+}
+
+std::vector<std::string> Flatten(const Menu& menu) {
+  std::vector<std::string> out;
+  Flatten(menu.items, "", out);
+  return out;
+}
+
+void CollectChecked(const std::vector<MenuItem>& items, std::set<int>& checked) {
+  for (const MenuItem& item : items) {
+    if (item.checked) checked.insert(item.id);
+    CollectChecked(item.submenu, checked);
+  }
+}
+
+std::set<int> Checked(const Menu& menu) {
+  std::set<int> checked;
+  CollectChecked(menu.items, checked);
+  return checked;
+}
+
+class TrayMenuTest : public ::testing::Test {
+ protected:
+  // Right-button release over the icon; returns the menu that was shown.
+  Menu OpenTrayMenu(int choice = 0) {
+    host.menuChoice = choice;
+    const std::size_t before = host.shownMenus.size();
+    EXPECT_EQ(dlg.OnTrayNotify(kIconId, WM_RBUTTONUP), 0);
+    EXPECT_EQ(host.shownMenus.size(), before + 1);
+    return host.shownMenus.empty() ? Menu{} : host.shownMenus.back();
+  }
+
+  FakeWindowHost host;
+  CTessalyDlg dlg{&host};
+};
+
+const std::vector<std::string> kTrayMenuWhileVisible = {
+    "32780 隐藏界面",
+    "-",
+    "32826 全屏显示",
+    "32785 界面置顶",
+    "32809 鼠标穿透",
+    "-",
+    ">显示模式",
+    "  32828 柱块式",
+    "  32807 柱状式",
+    "  32808 飘浮式",
+    ">设置透明度",
+    "  32798 不透明",
+    "  32799 20 %",
+    "  32800 40 %",
+    "  32801 60 %",
+    "  32802 80 %",
+    "  32811 去背景",
+    ">频谱条颜色",
+    "  32819 经典白",
+    "  32820 清新绿",
+    "  32821 天空蓝",
+    "  32822 浪漫紫",
+    "  32823 高雅银",
+    "-",
+    "32783 关于软件...",
+    "-",
+    "32782 退出",
+};
+
+TEST_F(TrayMenuTest, MenuHasEveryItemInOrderAtTheCursor) {
+  host.cursor = {1200, 12};
+  EXPECT_EQ(Flatten(OpenTrayMenu()), kTrayMenuWhileVisible);
+  EXPECT_EQ(host.menuPoint, (Point{1200, 12}));
+}
+
+TEST_F(TrayMenuTest, FirstItemNamesWhatItWillDoAndToggles) {
+  EXPECT_EQ(OpenTrayMenu(ID_TRAY_SHOWHIDE).items[0].text, "隐藏界面");
+  EXPECT_FALSE(host.visible);
+  EXPECT_EQ(OpenTrayMenu(ID_TRAY_SHOWHIDE).items[0].text, "显示界面");
+  EXPECT_TRUE(host.visible);
+  EXPECT_EQ(OpenTrayMenu().items[0].text, "隐藏界面");
+  EXPECT_EQ(OpenTrayMenu().items[0].id, ID_TRAY_SHOWHIDE);
+}
+
+struct CheckCase {
+  const char* name;
+  int mode, fullScreen, topmost, clickThrough, alpha, color;
+  std::set<int> checked;
+};
+
+const CheckCase kCheckCases[] = {
+    {"Defaults", 1, 0, 0, 0, 0, 1, {ID_MODE_BLOCK, ID_ALPHA_OPAQUE, ID_COLOR_WHITE}},
+    {"ColumnAndNoBackground", 2, 0, 0, 0, 5, 3, {ID_MODE_COLUMN, ID_ALPHA_NOBACKGROUND, ID_COLOR_BLUE}},
+    {"FloatingAt80Silver", 3, 0, 0, 0, 4, 5, {ID_MODE_FLOATING, ID_ALPHA_80, ID_COLOR_SILVER}},
+    {"FullScreenTopmostClickThrough",
+     1, 1, 1, 1, 1, 2,
+     {ID_MODE_BLOCK, ID_TRAY_FULLSCREEN, ID_TRAY_TOPMOST, ID_TRAY_CLICKTHROUGH, ID_ALPHA_20, ID_COLOR_GREEN}},
+    {"FlagsCheckOnlyWhenExactlyOne", 2, 0, 2, -1, 2, 4, {ID_MODE_COLUMN, ID_ALPHA_40, ID_COLOR_PURPLE}},
+    {"ValuesOutOfRangeCheckNothing", 0, 0, 0, 0, 6, 0, {}},
+    {"ValuesOutOfRangeAbove", 4, 0, 0, 0, -1, 6, {}},
+    {"Alpha60", 1, 0, 0, 0, 3, 1, {ID_MODE_BLOCK, ID_ALPHA_60, ID_COLOR_WHITE}},
+};
+
+class TrayMenuCheckTest : public TrayMenuTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(TrayMenuCheckTest, ChecksFollowTheState) {
+  const CheckCase& c = GetParam();
+  dlg.m_nDisplayMode = c.mode;
+  dlg.m_bFullScreen = c.fullScreen;
+  dlg.m_bTopmost = c.topmost;
+  dlg.m_bClickThrough = c.clickThrough;
+  dlg.m_nAlphaLevel = c.alpha;
+  dlg.m_nColorScheme = c.color;
+  EXPECT_EQ(Checked(OpenTrayMenu()), c.checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TrayMenuCheckTest, ::testing::ValuesIn(kCheckCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TrayMenuTest, ChecksStartAfreshEachTime) {
+  dlg.m_nColorScheme = 2;
+  OpenTrayMenu();
+  dlg.m_nColorScheme = 5;
+  EXPECT_EQ(Checked(OpenTrayMenu()), (std::set<int>{ID_MODE_BLOCK, ID_ALPHA_OPAQUE, ID_COLOR_SILVER}));
+}
+
+TEST_F(TrayMenuTest, OnlyDoubleClickAndRightReleaseDoAnything) {
+  for (unsigned message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, 0x207u}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(dlg.OnTrayNotify(kIconId, message), 0);
+  }
+  EXPECT_TRUE(host.visible);
+  EXPECT_TRUE(host.shownMenus.empty());
+
+  EXPECT_EQ(dlg.OnTrayNotify(kIconId, WM_LBUTTONDBLCLK), 0);
+  EXPECT_FALSE(host.visible);
+  EXPECT_EQ(dlg.OnTrayNotify(kIconId, WM_LBUTTONDBLCLK), 0);
+  EXPECT_TRUE(host.visible);
+  EXPECT_TRUE(host.shownMenus.empty());
+}
+
+TEST_F(TrayMenuTest, AnotherIconIsAnsweredWithOneAndIgnored) {
+  for (unsigned message : {WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_LBUTTONDOWN}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(dlg.OnTrayNotify(134, message), 1);
+    EXPECT_EQ(dlg.OnTrayNotify(0, message), 1);
+  }
+  EXPECT_TRUE(host.visible);
+  EXPECT_TRUE(host.shownMenus.empty());
+}
+
+// Each command, chosen from the menu, and what its handler leaves behind.
+TEST_F(TrayMenuTest, EveryCommandReachesItsHandler) {
+  struct Expect {
+    int id;
+    int mode, alpha, color;
+  };
+  const Expect values[] = {
+      {ID_MODE_COLUMN, 2, 0, 1},      {ID_MODE_FLOATING, 3, 0, 1},   {ID_MODE_BLOCK, 1, 0, 1},
+      {ID_ALPHA_20, 1, 1, 1},         {ID_ALPHA_40, 1, 2, 1},        {ID_ALPHA_60, 1, 3, 1},
+      {ID_ALPHA_80, 1, 4, 1},         {ID_ALPHA_NOBACKGROUND, 1, 5, 1}, {ID_ALPHA_OPAQUE, 1, 0, 1},
+      {ID_COLOR_GREEN, 1, 0, 2},      {ID_COLOR_BLUE, 1, 0, 3},      {ID_COLOR_PURPLE, 1, 0, 4},
+      {ID_COLOR_SILVER, 1, 0, 5},     {ID_COLOR_WHITE, 1, 0, 1},
+  };
+  for (const Expect& e : values) {
+    SCOPED_TRACE(e.id);
+    OpenTrayMenu(e.id);
+    EXPECT_EQ(dlg.m_nDisplayMode, e.mode);
+    EXPECT_EQ(dlg.m_nAlphaLevel.load(), e.alpha);
+    EXPECT_EQ(dlg.m_nColorScheme, e.color);
+  }
+
+  OpenTrayMenu(ID_TRAY_TOPMOST);
+  EXPECT_EQ(dlg.m_bTopmost, 1);
+  OpenTrayMenu(ID_TRAY_CLICKTHROUGH);
+  EXPECT_EQ(dlg.m_bClickThrough, 1);
+  OpenTrayMenu(ID_TRAY_CLICKTHROUGH);
+  EXPECT_EQ(dlg.m_bClickThrough, 0);
+  OpenTrayMenu(ID_TRAY_TOPMOST);
+  EXPECT_EQ(dlg.m_bTopmost, 0);
+
+  OpenTrayMenu(ID_TRAY_ABOUT);
+  EXPECT_EQ(host.aboutBoxes, 1);
+
+  // Closing the menu without a choice changes nothing.
+  OpenTrayMenu(0);
+  EXPECT_TRUE(host.visible);
+  EXPECT_EQ(host.aboutBoxes, 1);
+}
+
+TEST_F(TrayMenuTest, ExitRunsTheShutdown) {
+  host.trayIcon = NotifyIconData{kIconId, WM_TRAYNOTIFY, "Tessaly"};
+  dlg.m_bRunning = 1;
+  OpenTrayMenu(ID_TRAY_EXIT);
+  EXPECT_EQ(dlg.m_bRunning.load(), 0);
+  EXPECT_FALSE(host.trayIcon.has_value());
+}
+
+class WindowMenuTest : public TrayMenuTest {
+ protected:
+  Menu OpenWindowMenu(Point at, int choice = 0) {
+    host.menuChoice = choice;
+    const std::size_t before = host.shownMenus.size();
+    dlg.OnWindowContextMenu(at);
+    EXPECT_EQ(host.shownMenus.size(), before + 1);
+    EXPECT_EQ(host.menuPoint, at);
+    return host.shownMenus.empty() ? Menu{} : host.shownMenus.back();
+  }
+};
+
+TEST_F(WindowMenuTest, WithATrayItCarriesTheAboutItemOnly) {
+  EXPECT_EQ(Flatten(OpenWindowMenu({70, 80})), (std::vector<std::string>{"-", "16 软件信息..."}));
+  OpenWindowMenu({70, 80}, IDM_ABOUTBOX);
+  EXPECT_EQ(host.aboutBoxes, 1);
+}
+
+TEST_F(WindowMenuTest, WithoutATrayItCarriesTheTrayItemsThatKeepItReachable) {
+  host.trayAvailable = false;
+  dlg.m_nDisplayMode = 3;
+  dlg.m_bTopmost = 1;
+  const Menu menu = OpenWindowMenu({10, 20});
+
+  // Hiding the window or making it click-through would leave no way back to
+  // this menu, so those two are left out; everything else is there, checked.
+  std::vector<std::string> expected;
+  for (const std::string& line : kTrayMenuWhileVisible)
+    if (line.rfind("32780 ", 0) != 0 && line.rfind("32809 ", 0) != 0) expected.push_back(line);
+  expected.erase(expected.begin());  // the separator that followed the first item
+  expected.push_back("-");
+  expected.push_back("16 软件信息...");
+  EXPECT_EQ(Flatten(menu), expected);
+  EXPECT_EQ(Checked(menu), (std::set<int>{ID_TRAY_TOPMOST, ID_MODE_FLOATING, ID_ALPHA_OPAQUE, ID_COLOR_WHITE}));
+
+  OpenWindowMenu({10, 20}, ID_COLOR_PURPLE);
+  EXPECT_EQ(dlg.m_nColorScheme, 4);
+  OpenWindowMenu({10, 20}, ID_TRAY_ABOUT);
+  OpenWindowMenu({10, 20}, IDM_ABOUTBOX);
+  EXPECT_EQ(host.aboutBoxes, 2);
+}
+
+}  // namespace
