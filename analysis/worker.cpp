@@ -1,4 +1,61 @@
-// placeholder: the worker thread.
-#include "app/tessaly_dlg.h"
+// The worker thread: plays the intro, holds its picture, arms the redraw
+// timer and then analyses recordings back to back, timing them.
+#include "analysis/worker.h"
 
-void WorkerThreadProc(CTessalyDlg* dlg) { dlg->m_hWorker = 0; }
+#include "platform/sleep.h"
+
+namespace {
+
+constexpr unsigned kIntroStepMs = 10;
+constexpr unsigned kIntroPollMs = 100;
+constexpr unsigned kHoldStepMs = 50;
+constexpr int kHoldSteps = 40;  // 2 s
+constexpr unsigned kRedrawTimerId = 1;
+constexpr unsigned kRedrawMs = 45;
+constexpr std::uint32_t kCyclesPerAverage = 10;
+
+}  // namespace
+
+void RunWorker(CTessalyDlg* dlg, const WorkerSteps& steps) {
+  SleepMs(50);
+  steps.drawIntroBackground(dlg);
+  dlg->m_nIntroTimer = TimeSetEvent(kIntroStepMs, 1, steps.introStep, reinterpret_cast<std::uintptr_t>(dlg));
+
+  if (dlg->m_bIntro.load() == 1) {
+    do {
+      if (dlg->m_bRunning.load() != 1) break;
+      SleepMs(kIntroPollMs);
+    } while (dlg->m_bIntro.load() == 1);
+  }
+  // Joins the timer's thread: the intro's drawing is complete before the
+  // surface is cleared below.
+  TimeKillEvent(dlg->m_nIntroTimer);
+
+  for (int i = 0; i < kHoldSteps; ++i) {
+    SleepMs(kHoldStepMs);
+    if (dlg->m_bRunning.load() == 0) break;
+  }
+
+  dlg->m_dcBack.FillSolidRect(dlg->m_rcMeter, MakeColor(0, 0, 0));
+  dlg->Window()->SetTimer(kRedrawTimerId, kRedrawMs);
+
+  std::uint32_t t0 = steps.tickCount();
+  std::uint32_t sum = 0;
+  std::uint32_t n = 0;
+  while (dlg->m_bRunning.load() == 1) {
+    steps.analyzeFrame(dlg);
+    const std::uint32_t t = steps.tickCount();
+    ++n;
+    sum += t - t0;  // unsigned: a wrap of the counter cancels out
+    t0 = t;
+    if (n >= kCyclesPerAverage) {
+      dlg->m_nCycleMs.store(sum / n);
+      sum = 0;
+      n = 0;
+    }
+  }
+
+  dlg->m_hWorker.store(0);
+}
+
+void WorkerThreadProc(CTessalyDlg* dlg) { RunWorker(dlg, WorkerSteps{}); }

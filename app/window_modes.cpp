@@ -1,15 +1,86 @@
-// placeholder: transparency levels, click-through, topmost, full screen, mouse and keys.
+// Transparency levels, click-through, topmost, full screen, and the mouse and
+// keys on the meter window.
+#include "app/layered_present.h"
 #include "app/tessaly_dlg.h"
 
-void CTessalyDlg::OnLButtonDown(Point) {}
-void CTessalyDlg::OnLButtonDblClk(Point) {}
-bool CTessalyDlg::PreTranslateKeyDown(int) { return false; }
-void CTessalyDlg::OnAlphaOpaque() {}
-void CTessalyDlg::OnAlpha20() {}
-void CTessalyDlg::OnAlpha40() {}
-void CTessalyDlg::OnAlpha60() {}
-void CTessalyDlg::OnAlpha80() {}
-void CTessalyDlg::OnAlphaNoBackground() {}
-void CTessalyDlg::OnToggleClickThrough() {}
-void CTessalyDlg::OnToggleTopmost() {}
-void CTessalyDlg::OnToggleFullScreen() {}
+namespace {
+constexpr COLORREF kCellOffGrey = 0x1E1E1E;
+}  // namespace
+
+void CTessalyDlg::OnLButtonDown(Point) {
+  // In full screen a press does not move the window.
+  if (m_bFullScreen.load() == 0) m_pWnd->BeginSystemMove();
+}
+
+void CTessalyDlg::OnLButtonDblClk(Point) {
+  if (m_bIntro.load() == 0) OnToggleFullScreen();
+}
+
+bool CTessalyDlg::PreTranslateKeyDown(int virtualKey) {
+  if (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE) return false;
+  if (virtualKey == VK_ESCAPE && m_bFullScreen.load() != 0) OnToggleFullScreen();
+  // Neither key may close the window.
+  return true;
+}
+
+void CTessalyDlg::OnAlphaOpaque() {
+  m_nAlphaLevel.store(0);
+  ApplyAlphaLevel(this, 0);
+}
+void CTessalyDlg::OnAlpha20() {
+  m_nAlphaLevel.store(1);
+  ApplyAlphaLevel(this, 1);
+}
+void CTessalyDlg::OnAlpha40() {
+  m_nAlphaLevel.store(2);
+  ApplyAlphaLevel(this, 2);
+}
+void CTessalyDlg::OnAlpha60() {
+  m_nAlphaLevel.store(3);
+  ApplyAlphaLevel(this, 3);
+}
+void CTessalyDlg::OnAlpha80() {
+  m_nAlphaLevel.store(4);
+  ApplyAlphaLevel(this, 4);
+}
+void CTessalyDlg::OnAlphaNoBackground() {
+  m_nAlphaLevel.store(5);
+  ApplyAlphaLevel(this, 5);
+}
+
+void CTessalyDlg::OnToggleClickThrough() {
+  m_bClickThrough = m_bClickThrough == 1 ? 0 : 1;
+  ApplyAlphaLevel(this, m_nAlphaLevel.load());
+}
+
+void CTessalyDlg::OnToggleTopmost() {
+  if (m_bTopmost == 1) {
+    m_pWnd->SetTopmostBand(false);
+    m_bTopmost = 0;
+  } else {
+    m_pWnd->SetTopmostBand(true);
+    m_bTopmost = 1;
+  }
+}
+
+void CTessalyDlg::OnToggleFullScreen() {
+  const Rect rect = m_pWnd->GetWindowRect();
+  if (m_bFullScreen.load() != 0) {
+    m_bFullScreen.store(0);
+    m_pWnd->MoveWindow(m_ptWindow.x, m_ptWindow.y, m_rcMeter.Width(), m_rcMeter.Height());
+    m_pWnd->SetTopmostBand(m_bTopmost == 1);
+    m_bClickThrough = m_bClickThroughSaved;
+    ApplyAlphaLevel(this, m_nAlphaLevel.load());
+  } else {
+    m_ptWindow = {rect.left, rect.top};
+    // Forced into the topmost band without touching the user's choice.
+    m_pWnd->SetTopmostBand(true);
+    m_bClickThroughSaved = m_bClickThrough;
+    m_bClickThrough = 0;
+    m_crCellOff.store(kCellOffGrey);
+    SetConstantAlpha(this, 255);
+    ApplyLayeredStyle(this);
+    // The next present moves the window to the screen's corner and sizes it.
+    m_bFullScreen.store(1);
+  }
+}

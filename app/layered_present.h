@@ -1,0 +1,11 @@
+// Pieces of the transparency levels that the window modes share.
+#pragma once
+#include <cstdint>
+
+class CTessalyDlg;
+
+// Sets the constant alpha of m_blend, leaving its other fields.
+void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha);
+// The window's extended style as read, with WS_EX_LAYERED set and
+// WS_EX_TRANSPARENT following m_bClickThrough.
+void ApplyLayeredStyle(CTessalyDlg* dlg);

@@ -1,0 +1,50 @@
+// One present's worth of window content, and the hand-over of the newest one
+// from a drawing thread to the UI thread.
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/geometry.h"
+
+class Surface;
+
+struct LayeredFrame {
+  QImage image;  // Format_RGB32, the window's new size
+  std::optional<QPoint> destination;
+  bool colorKeyed = false;
+  QRgb key = 0;
+  std::uint8_t alpha = 255;
+  // The window's geometry generation when the frame was made: a destination
+  // from before the last explicit move is out of date.
+  std::uint64_t geometryGeneration = 0;
+};
+
+// Copies the top-left size of the surface's bitmap; what lies beyond the
+// bitmap is black.
+QImage CopySurfacePixels(const Surface& source, Size size);
+
+// Holds at most one frame: a newer frame replaces one that the UI thread has
+// not taken yet, so a busy UI thread shows the newest picture and never a
+// backlog. Lock-free: ownership moves only by atomic exchange.
+class LayeredFrameMailbox {
+ public:
+  LayeredFrameMailbox() = default;
+  LayeredFrameMailbox(const LayeredFrameMailbox&) = delete;
+  LayeredFrameMailbox& operator=(const LayeredFrameMailbox&) = delete;
+  ~LayeredFrameMailbox() { delete pending_.exchange(nullptr); }
+
+  // Returns true when the box was empty: the caller then asks the UI thread
+  // to take the frame.
+  bool Put(std::unique_ptr<LayeredFrame> frame) {
+    std::unique_ptr<LayeredFrame> replaced(pending_.exchange(frame.release()));
+    return replaced == nullptr;
+  }
+  std::unique_ptr<LayeredFrame> Take() { return std::unique_ptr<LayeredFrame>(pending_.exchange(nullptr)); }
+
+ private:
+  std::atomic<LayeredFrame*> pending_{nullptr};
+};

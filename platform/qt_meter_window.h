@@ -1,0 +1,42 @@
+// The meter's top-level window: shows the last presented picture and turns
+// mouse, keys and the close request into the program's events.
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include "platform/qt_window_events.h"
+
+class QtMeterWindow final : public QWidget {
+ public:
+  explicit QtMeterWindow(const QtWindowEvents& events);
+
+  void SetContent(const QImage& image);
+
+  // Arms a move for the press in progress: it starts once the mouse moves
+  // with the button held, so that a click or a double-click never hands the
+  // pointer to the window manager.
+  void ArmMove();
+
+  // After EndDialog a close request is no longer the program's business.
+  void SetEnded() { ended_ = true; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  enum class Drag { None, Armed, ByHand };
+
+  const QtWindowEvents& events_;
+  QImage content_;
+  Drag drag_ = Drag::None;
+  QPoint pressGlobal_;
+  QPoint pressWindowPos_;
+  bool ended_ = false;
+};

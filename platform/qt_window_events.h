@@ -1,0 +1,18 @@
+// What the desktop window reports to the program, as plain callbacks: the
+// platform layer knows nothing of the main window's class.
+#pragma once
+#include <functional>
+
+#include "platform/geometry.h"
+
+struct QtWindowEvents {
+  std::function<void(Point client)> leftButtonDown;
+  std::function<void(Point client)> leftButtonDoubleClick;
+  // Returns true when the key is consumed.
+  std::function<bool(int virtualKey)> keyDown;
+  std::function<void(Point screen)> contextMenu;
+  std::function<void(unsigned id)> timer;
+  std::function<void()> close;
+  std::function<void(unsigned iconId, unsigned mouseMessage)> trayNotify;
+  std::function<void()> aboutBox;
+};
