@@ -177,7 +177,8 @@ TEST_F(SettingsReaderFileTest, ClickThroughStaysOffWithoutATrayHost) {
 }
 
 TEST(LineReader, CutsLinesLikeATextModeReadOf1023Characters) {
-  LineReader reader(std::string(2050, 'a') + "\r\nb\rc\n\n");
+  const std::string text = std::string(2050, 'a') + "\r\nb\rc\n\n";
+  LineReader reader(text);
   std::string line;
   std::vector<std::string> lines;
   while (reader.ReadLine(line)) lines.push_back(line);
