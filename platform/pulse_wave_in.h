@@ -1,0 +1,16 @@
+// Wave input on the sound server (PulseAudio's client library, or any server
+// that speaks its protocol). The server is the one the environment names
+// (PULSE_SERVER, XDG_RUNTIME_DIR); none is ever spawned.
+//
+// "No device" means that no server answers or that it has no source. Sources
+// are shared between clients, so "in use" (kWaveInAllocated) is reported only
+// when the server refuses the record stream as busy. A started recording on
+// which nothing arrives for kPulseSilenceTimeout (6 s), or whose server goes
+// away, fails: every queued buffer comes back done and every later call
+// returns an error, so the capture fails instead of waiting for ever.
+#pragma once
+#include <memory>
+
+#include "platform/wave_in.h"
+
+std::unique_ptr<WaveInDriver> CreatePulseWaveInDriver();
