@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "analysis/band_table.h"
 #include "app/tessaly_dlg.h"
 #include "render/band_model.h"
 #include "render/meter_geometry.h"
@@ -10,9 +11,6 @@ namespace {
 
 int g_nLastLevel[kBandCount];
 int g_nBarHeight[kBandCount];
-
-constexpr std::uint32_t kLabelFrequencies[kBandCount] = {64,  128, 192, 256, 320, 384,  448,  512,
-                                                         576, 640, 704, 768, 832, 1000, 2000, 4000};
 
 constexpr COLORREF kLabelColor = 0xB4B4B4;
 
@@ -60,7 +58,7 @@ void DrawMeterWindowed(CTessalyDlg* dlg, Surface& surface, const int levels[kBan
     }
 
     char label[kBandLabelSize];
-    const int length = FormatBandLabel(kLabelFrequencies[band], label);
+    const int length = FormatBandLabel(BandTable[band], label);
     surface.SetTextColor(kLabelColor);
     // Every fill leaves its colour as the text background: set it back to black.
     surface.SetBkColor(0x000000);
