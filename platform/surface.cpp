@@ -22,35 +22,54 @@ Span ClipToBitmap(long long left, long long top, long long right, long long bott
           static_cast<int>(std::clamp<long long>(bottom, 0, bitmap.Height()))};
 }
 
-// Fills one clipped span: the first row pixel by pixel (or one memset for a
-// gray), every further row as a copy of the first.
+// Eight pixels of one colour: 24 bytes, a whole number of pixels, so that
+// any run of bytes at a pixel boundary can be copied from it in 8-byte words.
+struct ColorPattern {
+  std::uint8_t bytes[24];
+  explicit ColorPattern(COLORREF color) {
+    for (int i = 0; i < 24; i += 3) {
+      bytes[i] = RedOf(color);
+      bytes[i + 1] = GreenOf(color);
+      bytes[i + 2] = BlueOf(color);
+    }
+  }
+  void WriteRow(std::uint8_t* row, std::size_t n) const {
+    std::size_t i = 0;
+    for (; i + 24 <= n; i += 24) std::memcpy(row + i, bytes, 24);
+    // What is left is shorter than the pattern and starts at its beginning.
+    std::size_t k = 0;
+    for (; i + k + 8 <= n; k += 8) std::memcpy(row + i + k, bytes + k, 8);
+    for (; i + k < n; ++k) row[i + k] = bytes[k];
+  }
+};
+
+// Narrow rows, like the meter's cells, are written word by word; a wide gray
+// is a memset, any other wide colour is written once and copied row by row.
+constexpr std::size_t kWideRowBytes = 256;
+
+// Fills one clipped span.
 void FillSpan(Bitmap& bitmap, const Span& span, COLORREF color) {
   if (span.Empty()) return;
   const std::uint8_t r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
   const std::size_t rowBytes = static_cast<std::size_t>(span.right - span.left) * 3;
-  std::uint8_t* first = bitmap.Data() + static_cast<std::size_t>(span.top) * bitmap.Stride() + span.left * 3;
+  const std::size_t stride = static_cast<std::size_t>(bitmap.Stride());
+  std::uint8_t* first = bitmap.Data() + static_cast<std::size_t>(span.top) * stride + span.left * 3;
+  const int rows = span.bottom - span.top;
+  const ColorPattern pattern(color);
+  if (rowBytes < kWideRowBytes) {
+    for (int y = 0; y < rows; ++y) pattern.WriteRow(first + y * stride, rowBytes);
+    return;
+  }
   if (r == g && g == b) {
-    if (span.left == 0 && span.right == bitmap.Width()) {
-      std::memset(first, r, rowBytes * static_cast<std::size_t>(span.bottom - span.top));
+    if (rowBytes == stride) {
+      std::memset(first, r, rowBytes * static_cast<std::size_t>(rows));
       return;
     }
-    std::memset(first, r, rowBytes);
-  } else {
-    first[0] = r;
-    first[1] = g;
-    first[2] = b;
-    std::size_t done = 3;
-    while (done < rowBytes) {
-      const std::size_t chunk = std::min(done, rowBytes - done);
-      std::memcpy(first + done, first, chunk);
-      done += chunk;
-    }
+    for (int y = 0; y < rows; ++y) std::memset(first + y * stride, r, rowBytes);
+    return;
   }
-  std::uint8_t* row = first;
-  for (int y = span.top + 1; y < span.bottom; ++y) {
-    row += bitmap.Stride();
-    std::memcpy(row, first, rowBytes);
-  }
+  pattern.WriteRow(first, rowBytes);
+  for (int y = 1; y < rows; ++y) std::memcpy(first + y * stride, first, rowBytes);
 }
 
 }  // namespace
@@ -160,18 +179,23 @@ void Surface::TextOut(int x, int y, std::string_view text) {
   const PixelFont& face = font_->Face() != nullptr ? *font_->Face() : SmallPixelFont();
   const int cellWidth = face.CellWidth();
   const int cellHeight = face.CellHeight();
+  const std::uint8_t ink[3] = {RedOf(text_color_), GreenOf(text_color_), BlueOf(text_color_)};
+  const std::uint8_t paper[3] = {RedOf(bk_color_), GreenOf(bk_color_), BlueOf(bk_color_)};
+  const long long width = bitmap_->Width(), height = bitmap_->Height();
   long long cellX = x;
   for (const char c : text) {
-    FillSpan(*bitmap_, ClipToBitmap(cellX, y, cellX + cellWidth, static_cast<long long>(y) + cellHeight, *bitmap_),
-             bk_color_);
     const PixelFont::Glyph& glyph = face.GlyphOf(c);
-    for (int row = 0; row < cellHeight; ++row)
-      for (int col = 0; col < cellWidth; ++col)
-        if ((glyph[row] >> col) & 1u) {
-          const long long px = cellX + col, py = static_cast<long long>(y) + row;
-          if (px >= 0 && py >= 0 && px < bitmap_->Width() && py < bitmap_->Height())
-            bitmap_->SetPixel(static_cast<int>(px), static_cast<int>(py), text_color_);
-        }
+    // Each pixel of the cell is either ink or background: one pass, clipped.
+    for (int row = 0; row < cellHeight; ++row) {
+      const long long py = static_cast<long long>(y) + row;
+      if (py < 0 || py >= height) continue;
+      for (int col = 0; col < cellWidth; ++col) {
+        const long long px = cellX + col;
+        if (px < 0 || px >= width) continue;
+        const std::uint8_t* color = (glyph[row] >> col) & 1u ? ink : paper;
+        std::memcpy(bitmap_->Data() + py * bitmap_->Stride() + px * 3, color, 3);
+      }
+    }
     cellX += cellWidth;
   }
 }
