@@ -1,2 +1,14 @@
-// placeholder: the desktop program.
-int main() { return 0; }
+// The desktop program.
+#include <QApplication>
+
+#include "app/qt_tessaly_app.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tessaly"));
+  // The main window's run alone decides when the program ends, not the
+  // closing of some last window such as a message box.
+  QApplication::setQuitOnLastWindowClosed(false);
+  theApp.InitInstance();
+  return theApp.ExitCode();
+}

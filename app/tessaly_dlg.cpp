@@ -1,9 +1,113 @@
-// placeholder: start-up and shutdown of the main window.
+// Start-up and shutdown of the main window: the order in which everything is
+// created and torn down.
 #include "app/tessaly_dlg.h"
 
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "analysis/frame_buffer.h"
+#include "capture/capture.h"
+#include "platform/sleep.h"
+#include "res/resource_ids.h"
+
+namespace {
+
+constexpr int IDCANCEL = 2;
+constexpr double kSampleRate = 65536.0;
+constexpr unsigned kRedrawTimerId = 1;
+constexpr float kStartBandLevel = 22.22f;
+// The close sequence waits this long for the worker before ending it.
+constexpr auto kWorkerWait = std::chrono::milliseconds(1200);
+constexpr auto kWorkerPoll = std::chrono::milliseconds(5);
+// Any non-zero value: m_hWorker only tells whether the worker still runs.
+constexpr std::uintptr_t kWorkerRunning = 1;
+
+}  // namespace
+
 CTessalyDlg::CTessalyDlg(WindowHost* window) : m_pWnd(window) {}
+
 CTessalyDlg::~CTessalyDlg() {
   if (m_workerThread.joinable()) m_workerThread.join();
 }
-bool CTessalyDlg::OnInitDialog() { return true; }
-void CTessalyDlg::OnClose() {}
+
+bool CTessalyDlg::OnInitDialog() {
+  m_nCycleMs.store(0);
+  m_pWnd->Hide();
+  // Set, not added: the window keeps no taskbar button.
+  m_pWnd->SetExStyle(WS_EX_TOOLWINDOW);
+
+  m_nid.uID = IDI_APP;
+  m_nid.uCallbackMessage = WM_TRAYNOTIFY;
+  m_nid.szTip = "Tessaly";
+  m_pWnd->NotifyIconAdd(m_nid);
+
+  AllocateFrameBuffer();
+  if (CaptureOpen(kSampleRate) != 0) {
+    // The capture has told the user why; nothing is left behind, and the
+    // settings file is neither read nor written.
+    m_pWnd->NotifyIconDelete(m_nid);
+    CaptureClose();
+    FreeFrameBuffer();
+    m_pWnd->EndDialog(IDCANCEL);
+    return false;
+  }
+
+  BlendFunction blend;
+  blend.BlendOp = AC_SRC_OVER;
+  blend.BlendFlags = 0;
+  blend.SourceConstantAlpha = 255;
+  blend.AlphaFormat = 0;
+  m_blend.store(blend);
+
+  LoadSettings();
+
+  for (auto& level : m_fBandLevel) level.store(kStartBandLevel);
+
+  for (int row = 0; row < kIntroRows; ++row) {
+    std::strncpy(m_szIntroPattern[row], g_szIntroPicture[row], kIntroRowChars - 1);
+    m_szIntroPattern[row][kIntroRowChars - 1] = '\0';
+  }
+
+  CreateDrawingResources();
+
+  // Both surfaces are cleared before the worker exists: its first drawing
+  // then follows these fills instead of racing them.
+  m_dcBack.FillSolidRect(m_rcMeter, MakeColor(0, 0, 0));
+  m_dcFull.FillSolidRect(Rect{0, 0, m_cxScreen, m_cyScreen}, MakeColor(0, 0, 0));
+  m_bFullScreen.store(0);
+
+  m_bIntro.store(1);
+  m_bRunning.store(1);
+  // Set before the thread starts, so that its clearing at the end can never
+  // be overwritten.
+  m_hWorker.store(kWorkerRunning);
+  m_workerThread = std::thread(WorkerThreadProc, this);
+  return true;
+}
+
+void CTessalyDlg::OnClose() {
+  m_pWnd->NotifyIconDelete(m_nid);
+  m_bRunning.store(0);
+  SaveSettings();
+
+  // The wait ends as soon as the worker has ended.
+  const auto deadline = std::chrono::steady_clock::now() + kWorkerWait;
+  while (m_hWorker.load() != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kWorkerPoll);
+  if (m_hWorker.load() != 0) {
+    // Ended by force: every wait of the worker (its sleeps, the capture's
+    // polls) returns at once, so it runs to its end and can be joined.
+    InterruptSleeps();
+    if (m_workerThread.joinable()) m_workerThread.join();
+    ResetSleepInterrupt();
+  } else if (m_workerThread.joinable()) {
+    m_workerThread.join();
+  }
+
+  m_pWnd->KillTimer(kRedrawTimerId);
+  ReleaseDrawingResources();
+  CaptureClose();
+  FreeFrameBuffer();
+  m_pWnd->EndDialog(IDCANCEL);
+}

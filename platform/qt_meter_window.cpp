@@ -56,18 +56,13 @@ void QtMeterWindow::mousePressEvent(QMouseEvent* event) {
 void QtMeterWindow::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
   const QPoint global = event->globalPosition().toPoint();
-  if (drag_ == Drag::Armed) {
-    // The way the mouse came since the press is made good first; the window
-    // manager then follows the pointer from here.
-    move(pressWindowPos_ + (global - pressGlobal_));
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-      drag_ = Drag::None;
-      return;
-    }
-    drag_ = Drag::ByHand;  // no window manager to move it
-    return;
-  }
-  if (drag_ == Drag::ByHand) move(pressWindowPos_ + (global - pressGlobal_));
+  if (drag_ == Drag::None) return;
+  // Until the window manager holds the pointer, the window follows by hand:
+  // it reaches the manager only with a later motion and takes its start
+  // point from there, so no step of the way is lost.
+  move(pressWindowPos_ + (global - pressGlobal_));
+  if (drag_ == Drag::Armed)
+    drag_ = windowHandle() != nullptr && windowHandle()->startSystemMove() ? Drag::Requested : Drag::ByHand;
 }
 
 void QtMeterWindow::mouseReleaseEvent(QMouseEvent* event) {

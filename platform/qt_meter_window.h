@@ -31,7 +31,9 @@ class QtMeterWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  enum class Drag { None, Armed, ByHand };
+  // Armed: pressed, not moved yet. Requested: the window manager was asked to
+  // take over. ByHand: there is no window manager to ask.
+  enum class Drag { None, Armed, Requested, ByHand };
 
   const QtWindowEvents& events_;
   QImage content_;
