@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/render/expected_picture.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -11,9 +12,8 @@ namespace {
 constexpr COLORREF kBar = 0xFFFFFF;
 constexpr COLORREF kTopZone = 0x0000FF;
 
-struct Layout {
-  int left, bandGap, width, cellGap, cellHeight, top;
-};
+using Layout = FullScreenLayout;
+constexpr MeterColors kScheme1{kBar, kTopZone, kCellOffGray};
 
 struct LayoutCase {
   Size screen;
@@ -42,48 +42,6 @@ TEST(FullScreenLayout, FollowsTheScreenSize) {
   }
 }
 
-COLORREF ExpectedRowColor(int mode, int shown, int row, COLORREF cellOff) {
-  const bool lit = mode == 3 ? row == 17 - shown : row >= 17 - shown;
-  if (lit) return row <= 1 ? kTopZone : kBar;
-  return mode == 2 ? kBlack : cellOff;
-}
-
-// Checks every band of a frame at the edges of its cells, its gaps and its
-// base row, from the layout numbers alone.
-void CheckFrame(const Surface& s, const Layout& l, int mode, const int shown[16]) {
-  const int pitch = l.width + l.bandGap;
-  const int rowPitch = l.cellGap + l.cellHeight;
-  for (int b = 0; b < 16; ++b) {
-    SCOPED_TRACE("band " + std::to_string(b));
-    const int x0 = l.left + l.bandGap + b * pitch;
-    const int x1 = x0 + l.width - 1;
-    for (int j = 0; j < 17; ++j) {
-      const int top = l.top + (j + 1) * l.cellGap + j * l.cellHeight;
-      const int bottom = top + l.cellHeight + (mode == 2 ? l.cellGap : 0);  // exclusive
-      const COLORREF want = ExpectedRowColor(mode, shown[b], j, kCellOffGray);
-      ASSERT_EQ(s.Pixel(x0, top), want) << "row " << j;
-      ASSERT_EQ(s.Pixel(x1, bottom - 1), want) << "row " << j;
-      ASSERT_EQ(s.Pixel(x0 - 1, top), kBlack) << "row " << j;
-      ASSERT_EQ(s.Pixel(x1 + 1, top), kBlack) << "row " << j;
-      if (mode != 2) {
-        ASSERT_EQ(s.Pixel(x0, top - 1), kBlack) << "row " << j;
-      }
-    }
-    const int baseTop = l.top + 18 * l.cellGap + 17 * l.cellHeight;
-    ASSERT_EQ(baseTop, l.top + 17 * rowPitch + l.cellGap);
-    const COLORREF base = mode == 3 && shown[b] != 0 ? kCellOffGray : kBar;
-    ASSERT_EQ(s.Pixel(x0, baseTop), base);
-    ASSERT_EQ(s.Pixel(x1, baseTop + l.cellHeight - 1), base);
-    ASSERT_EQ(s.Pixel(x0, baseTop + l.cellHeight), kBlack);
-    if (mode != 2) {
-      ASSERT_EQ(s.Pixel(x0, baseTop - 1), kBlack);
-    }
-  }
-  // Left of the first band and right of the last.
-  ASSERT_EQ(s.Pixel(l.left + l.bandGap - 1, l.top + l.cellGap), kBlack);
-  ASSERT_EQ(s.Pixel(l.left + l.bandGap + 16 * pitch - l.bandGap, l.top + l.cellGap), kBlack);
-}
-
 TEST(FullScreenMeter, FramesAtThreeScreenSizesMatchTheLayoutAtEveryEdge) {
   // Heights 0 to 17 across the bands, one band above 17.
   const int levels[16] = {0, 1, 2, 3, 4, 5, 7, 9, 11, 13, 14, 15, 16, 17, 40, 6};
@@ -96,7 +54,7 @@ TEST(FullScreenMeter, FramesAtThreeScreenSizesMatchTheLayoutAtEveryEdge) {
       r.dlg->m_bFullScreen = 1;
       for (int b = 0; b < 16; ++b) r.dlg->m_fBandLevel[b] = static_cast<float>(levels[b]);
       r.dlg->OnTimer(1);
-      CheckFrame(r.dlg->m_dcFull, c.layout, mode, shown);
+      EXPECT_EQ(FullScreenMismatch(*r.dlg->m_dcFull.SelectedBitmap(), c.layout, mode, shown, kScheme1), "");
       EXPECT_EQ(r.host.presentCount.load(), 1);
     }
   }

@@ -7,24 +7,14 @@
 
 #include "res/bitmaps.h"
 #include "tests/render/allocation_count.h"
+#include "tests/render/expected_picture.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
 
 constexpr COLORREF kBar = 0xFFFFFF;      // scheme 1
 constexpr COLORREF kTopZone = 0x0000FF;  // scheme 1
-
-// ---- Geometry table, written out on its own ----
-int BandLeft(int b) { return 7 + 18 * b; }
-int RowTop(int i) { return 8 + 6 * i; }
-int RowBottom(int i, int mode) { return mode == 2 && i <= 15 ? 14 + 6 * i : 12 + 6 * i; }
-
-// The expected colour of every lit or unlit row of a band, from the style table.
-COLORREF ExpectedRowColor(int mode, int shown, int row, COLORREF cellOff) {
-  const bool lit = mode == 3 ? row == 17 - shown : row >= 17 - shown;
-  if (lit) return row <= 1 ? kTopZone : kBar;
-  return mode == 2 ? kBlack : cellOff;
-}
+constexpr MeterColors kScheme1{kBar, kTopZone, kCellOffGray};
 
 // ---- Band model: shown heights over frame sequences, for both meters ----
 
@@ -150,7 +140,7 @@ TEST(WindowedMeter, StyleRulePerModeAndHeight) {
     r.WindowFrame({c.shown});
     const Surface& s = r.dlg->m_dcBack;
     for (int row = 0; row < 17; ++row) {
-      const COLORREF want = ExpectedRowColor(c.mode, c.shown, row, kCellOffGray);
+      const COLORREF want = ExpectedRowColor(c.mode, c.shown, row, kScheme1);
       // Corners of the cell as the table gives it, and the pixels just outside.
       const int top = RowTop(row), bottom = RowBottom(row, c.mode);
       EXPECT_EQ(s.Pixel(BandLeft(0), top), want) << "row " << row;
@@ -231,41 +221,6 @@ TEST(BandLabel, FormatsByThreshold) {
 
 // ---- Whole frames ----
 
-// The picture a window-mode frame should show, built from the geometry
-// table, the label rule and the strip's layout table.
-Bitmap ExpectedFrame(CTessalyDlg& d, const std::vector<int>& shown, int mode, const char* const labels[16],
-                     const std::vector<std::pair<int, Point>>& strip) {
-  Bitmap picture(300, 150);
-  for (int y = 0; y < 150; ++y)
-    for (int x = 0; x < 300; ++x) {
-      COLORREF c = kBlack;
-      for (int b = 0; b < 16; ++b)
-        for (int i = 0; i < 17; ++i)
-          if (x >= BandLeft(b) && x < BandLeft(b) + 15 && y >= RowTop(i) && y < RowBottom(i, mode))
-            c = ExpectedRowColor(mode, shown[b], i, d.m_crCellOff.load());
-      picture.SetPixel(x, y, c);
-    }
-  Surface painter;
-  painter.Select(&picture);
-  Font font;
-  font.Create(8, 4);
-  painter.Select(&font);
-  painter.SetTextColor(0xB4B4B4);
-  painter.SetBkColor(kBlack);
-  for (int b = 0; b < 16; ++b) painter.TextOut(BandLeft(b) + 1, 114, labels[b]);
-  for (auto [id, at] : strip) {
-    Bitmap bitmap;
-    EXPECT_TRUE(LoadResourceBitmap(id, bitmap));
-    Surface from;
-    from.Select(&bitmap);
-    painter.BitBlt(at.x, at.y, bitmap.Width(), bitmap.Height(), from, 0, 0);
-  }
-  return picture;
-}
-
-const char* const kLabels[16] = {" 64", "128", "192", "256", "320", "384", "448", "512",
-                                 "576", "640", "704", "768", "832", " 1k", " 2k", " 4k"};
-
 TEST(WindowedMeter, WholeFrameMatchesThePictureFromTheGeometryTable) {
   struct FrameCase {
     int mode;
@@ -284,15 +239,16 @@ TEST(WindowedMeter, WholeFrameMatchesThePictureFromTheGeometryTable) {
     d.m_bClickThrough = 0;
     for (int b = 0; b < 16; ++b) d.m_fBandLevel[b] = static_cast<float>(b) + 1.5f + (b == 15 ? 30.0f : 0.0f);
     d.OnTimer(1);
-    std::vector<int> shown;
-    for (int b = 0; b < 16; ++b) shown.push_back(b == 15 ? 17 : b + 1);
+    int shown[16];
+    for (int b = 0; b < 16; ++b) shown[b] = b == 15 ? 17 : b + 1;
     const int styleIcon = c.mode == 3 ? 139 : c.mode == 2 ? 137 : 168;
     const std::vector<std::pair<int, Point>> strip = {
         {155, {240, 128}}, {156, {243, 131}}, {161, {249, 131}}, {162, {255, 131}},  // frame, "045"
         {141, {7, 128}},   {140, {265, 128}}, {142, {210, 128}}, {152, {180, 128}},
         {135, {120, 128}}, {styleIcon, {150, 128}}, {143, {106, 128}},
     };
-    const Bitmap expected = ExpectedFrame(d, shown, c.mode, kLabels, strip);
+    Bitmap expected = ExpectedWindowPicture(shown, c.mode, {kBar, kTopZone, c.cellOff});
+    for (auto [id, at] : strip) PaintResourceAt(expected, id, at);
     EXPECT_EQ(FirstDifference(d.m_dcBack, expected, Rect{0, 0, 300, 150}), "");
     // And the same picture was presented.
     FakeWindowHost::Present p = r.host.LastPresent();

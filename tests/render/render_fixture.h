@@ -11,6 +11,7 @@
 #include "render/meter_fullscreen.h"
 #include "render/meter_windowed.h"
 #include "render/status_strip.h"
+#include "tests/render/expected_picture.h"
 #include "tests/support/fake_window_host.h"
 
 constexpr COLORREF kBlack = 0x000000;
@@ -54,14 +55,9 @@ class RenderedDialog {
   std::unique_ptr<CTessalyDlg> dlg;
 };
 
-// Where two pictures first differ, or "" when they are equal in the area.
+// Where the surface first differs from expected in area, or "" when it does not.
 inline std::string FirstDifference(const Surface& actual, const Bitmap& expected, Rect area) {
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x)
-      if (actual.Pixel(x, y) != expected.Pixel(x, y))
-        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(actual.Pixel(x, y)) +
-               " instead of " + std::to_string(expected.Pixel(x, y));
-  return "";
+  return FirstDifference(*actual.SelectedBitmap(), Point{0, 0}, expected, area);
 }
 
 // Whether the area at (x, y) of the surface shows the whole bitmap.
