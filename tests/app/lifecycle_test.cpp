@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,28 @@ std::vector<std::string>& Warnings() {
 }
 void RecordWarning(const char* text) { Warnings().emplace_back(text); }
 
+// The intro presents from its own thread while the close sequence reads the
+// window's rectangle: the recorded rectangle needs a lock of its own here.
+class ThreadedWindowHost : public FakeWindowHost {
+ public:
+  bool UpdateLayered(const Surface& source, Size size, const Point* destination, COLORREF key, BlendFunction blend,
+                     unsigned flags) override {
+    std::lock_guard lock(rectMutex_);
+    return FakeWindowHost::UpdateLayered(source, size, destination, key, blend, flags);
+  }
+  void MoveWindow(int x, int y, int width, int height) override {
+    std::lock_guard lock(rectMutex_);
+    FakeWindowHost::MoveWindow(x, y, width, height);
+  }
+  Rect GetWindowRect() const override {
+    std::lock_guard lock(rectMutex_);
+    return FakeWindowHost::GetWindowRect();
+  }
+
+ private:
+  mutable std::mutex rectMutex_;
+};
+
 class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,7 +82,7 @@ class Lifecycle : public ::testing::Test {
   bool WorkingDirectoryEmpty() const { return std::filesystem::is_empty(dir_); }
 
   ScriptedWaveInDriver driver;
-  FakeWindowHost host;
+  ThreadedWindowHost host;
   std::filesystem::path previous_;
   std::filesystem::path dir_;
 };
@@ -117,9 +140,8 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   EXPECT_NE(dlg.m_hWorker.load(), 0u);
   EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
   EXPECT_EQ(dlg.m_nCycleMs.load(), 0u);
-  // Hidden until the modal run shows it; the settings placed it.
+  // Hidden until the modal run shows it.
   EXPECT_FALSE(host.visible);
-  EXPECT_EQ(host.rect, (Rect{50, 50, 350, 200}));
   EXPECT_EQ(g_bCaptureOpen, 1);
   EXPECT_NE(FrameBuffer, nullptr);
   EXPECT_TRUE(WorkingDirectoryEmpty()) << "start-up wrote a file";
@@ -143,6 +165,8 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   EXPECT_EQ(FrameBuffer, nullptr);
   EXPECT_EQ(host.dialogResult, 2);
   EXPECT_FALSE(SleepsInterrupted());
+  // Where the settings placed it (read only now: the presents move it too).
+  EXPECT_EQ(host.rect, (Rect{50, 50, 350, 200}));
 }
 
 // A stand-in worker that only waits: either until the close ends it by force,
