@@ -9,7 +9,7 @@
 #include <functional>
 
 // How long the server may take to answer a request.
-constexpr std::chrono::milliseconds kPulseReplyTimeout{5000};
+constexpr std::chrono::milliseconds kPulseReplyTimeout{6000};
 
 class PulseConnection {
  public:

@@ -1,0 +1,32 @@
+// A private PulseAudio server for one test (scripts/sound-server): started in
+// a fresh directory, this process pointed at it through the environment, and
+// stopped by pid when the object goes.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class PrivateSoundServer {
+ public:
+  PrivateSoundServer() = default;
+  ~PrivateSoundServer();
+  PrivateSoundServer(const PrivateSoundServer&) = delete;
+  PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+  // Each returns an empty string on success, else what went wrong.
+  std::string Start();
+  // An endless sine of amplitude (peak, in sample units) into the null sink.
+  std::string PlayTone(double hz, int amplitude);
+  void Stop();
+
+  pid_t ServerPid() const { return serverPid_; }
+  const std::string& Directory() const { return directory_; }
+
+ private:
+  std::string Run(const std::string& arguments, std::string* output);
+
+  std::string directory_;
+  pid_t serverPid_ = 0;
+  std::vector<std::pair<std::string, std::string>> savedEnvironment_;
+};
