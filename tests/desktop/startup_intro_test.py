@@ -1,0 +1,59 @@
+"""Start-up and the intro on a real display: the window appears at its place
+without a taskbar entry, the tray icon is there, the intro draws its grid,
+banner and cells, a double-click during the intro does nothing, and Alt+F4
+during the intro ends the program with status 0 after saving the settings."""
+
+import time
+
+from desktop import (BLACK, CELL_OFF, INTRO_CELL, METER_SIZE, cell, check, run, wait_for)
+
+
+def test(d):
+    d.start_sound()
+    d.start_app()
+    w = d.meter_window()
+    g = d.geometry(w)
+    check((g["x"], g["y"], g["w"], g["h"]) == (50, 50) + METER_SIZE, "window at %s" % g)
+    state = d.wm_state(w)
+    check("_NET_WM_STATE_SKIP_TASKBAR" in state, "taskbar entry: state %s" % state)
+    check("_NET_WM_STATE_ABOVE" not in state, "topmost without being asked: %s" % state)
+    check("_NET_WM_WINDOW_TYPE_UTILITY" in d.prop(w, "_NET_WM_WINDOW_TYPE"), "not a tool window")
+    wait_for("the tray icon", d.tray_icon, timeout=10)
+
+    # The first picture: the empty grid and the banner.
+    def grid_drawn():
+        shot = d.screenshot()
+        return all(d.meter_pixel(shot, g, *cell(i, j)) in (CELL_OFF, INTRO_CELL)
+                   for i in range(16) for j in range(17)) and shot
+    shot = wait_for("the intro's grid", grid_drawn, timeout=5)
+    x, y = cell(3, 5)
+    check(d.meter_pixel(shot, g, x - 1, y) == BLACK, "no gap between cells")
+    check(d.meter_pixel(shot, g, x, y + 4) == BLACK, "no gap between rows")
+    check(any(d.meter_pixel(shot, g, bx, by) != BLACK for bx in range(150, 290) for by in range(124, 139)),
+          "no banner")
+
+    # Cells fly in from the right: the top-left cell of the picture settles
+    # after 16 steps of 10 ms, its right neighbour stays unlit.
+    def first_cell_settled():
+        shot = d.screenshot()
+        return d.meter_pixel(shot, g, *cell(0, 0)) == INTRO_CELL and shot
+    shot = wait_for("the first intro cell", first_cell_settled, timeout=5)
+    check(d.meter_pixel(shot, g, *cell(1, 0)) == CELL_OFF, "column 1 of row 0 lit")
+
+    d.double_click(g["x"] + 150, g["y"] + 60)
+    time.sleep(0.5)
+    g2 = d.geometry(w)
+    check((g2["w"], g2["h"]) == METER_SIZE, "a double-click during the intro changed the window: %s" % g2)
+
+    d.activate(w)
+    closing = time.monotonic()
+    d.key("alt+F4")
+    status = d.wait_exit(timeout=5)
+    check(status == 0, "exit status %d" % status)
+    check(time.monotonic() - closing < 1.5, "closing during the intro took %.2f s" % (time.monotonic() - closing))
+    settings = d.settings()
+    check(settings is not None and settings.get("xpos") == 50 and settings.get("ypos") == 50,
+          "settings after close: %s" % settings)
+
+
+run(test)
