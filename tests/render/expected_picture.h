@@ -2,6 +2,7 @@
 // style table alone, never from the renderers' own code. Shared by the unit
 // tests and the test on the real display.
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "platform/surface.h"
@@ -12,6 +13,13 @@ struct MeterColors {
   COLORREF topZone;
   COLORREF cellOff;
 };
+
+// A colour as RGB hex, red first, for messages.
+inline std::string ColorText(COLORREF c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "RGB %02X%02X%02X", RedOf(c), GreenOf(c), BlueOf(c));
+  return text;
+}
 
 // ---- Window mode: the geometry table ----
 inline int BandLeft(int b) { return 7 + 18 * b; }
@@ -65,8 +73,7 @@ inline std::string FirstDifference(const Bitmap& actual, Point origin, const Bit
     for (int x = area.left; x < area.right; ++x)
       if (actual.Pixel(origin.x + x, origin.y + y) != expected.Pixel(x, y))
         return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
-               std::to_string(actual.Pixel(origin.x + x, origin.y + y)) + " instead of " +
-               std::to_string(expected.Pixel(x, y));
+               ColorText(actual.Pixel(origin.x + x, origin.y + y)) + " instead of " + ColorText(expected.Pixel(x, y));
   return "";
 }
 
@@ -81,8 +88,8 @@ inline std::string FullScreenMismatch(const Bitmap& s, const FullScreenLayout& l
                                       const MeterColors& colors) {
   const auto check = [&](int x, int y, COLORREF want, const std::string& what) -> std::string {
     if (s.Pixel(x, y) == want) return "";
-    return what + " at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(s.Pixel(x, y)) +
-           " instead of " + std::to_string(want);
+    return what + " at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + ColorText(s.Pixel(x, y)) +
+           " instead of " + ColorText(want);
   };
   const int pitch = l.width + l.bandGap;
   for (int b = 0; b < 16; ++b) {
