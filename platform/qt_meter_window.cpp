@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,7 @@ void QtMeterWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
   painter.drawImage(0, 0, content_);
+  if (afterPaint_) std::exchange(afterPaint_, nullptr)();
 }
 
 void QtMeterWindow::mousePressEvent(QMouseEvent* event) {

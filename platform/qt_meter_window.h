@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 
 #include "platform/qt_window_events.h"
 
@@ -17,6 +18,10 @@ class QtMeterWindow final : public QWidget {
   // with the button held, so that a click or a double-click never hands the
   // pointer to the window manager.
   void ArmMove();
+
+  // Runs f once, on the first paint after this call: by then the window is
+  // mapped and in the window manager's hands.
+  void AfterNextPaint(std::function<void()> f) { afterPaint_ = std::move(f); }
 
   // After EndDialog a close request is no longer the program's business.
   void SetEnded() { ended_ = true; }
@@ -41,4 +46,5 @@ class QtMeterWindow final : public QWidget {
   QPoint pressGlobal_;
   QPoint pressWindowPos_;
   bool ended_ = false;
+  std::function<void()> afterPaint_;
 };

@@ -155,6 +155,14 @@ bool QtWindowHost::IsVisible() const { return window_->isVisible(); }
 void QtWindowHost::Show() {
   if (window_->isVisible()) return;
   if ((exStyle_ & WS_EX_TOOLWINDOW) != 0) AddSkipTaskbarBeforeShow(window_.get());
+  // A window manager that frames the window takes over the input area of a
+  // click-through window only when it changes while managed (openbox does
+  // so): set it once more when the window is on screen.
+  window_->AfterNextPaint([this] {
+    if (!clickThrough_) return;
+    SetWindowFlag(Qt::WindowTransparentForInput, false);
+    SetWindowFlag(Qt::WindowTransparentForInput, true);
+  });
   window_->show();
 }
 

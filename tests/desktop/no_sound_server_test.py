@@ -1,0 +1,39 @@
+"""No sound server: the program shows the capture's warning box captioned
+"Tessaly", never shows the meter window, and once the box is closed ends with
+status 1, leaving no window, no tray icon and no settings file behind."""
+
+import os
+from desktop import METER_SIZE, check, run, wait_for
+
+
+def test(d):
+    d.no_sound_server()
+    d.start_app()
+
+    def warning_box():
+        for w in d.windows():
+            g = d.geometry(w)
+            if g and g["mapped"] and "_NET_WM_WINDOW_TYPE_DIALOG" in d.prop(w, "_NET_WM_WINDOW_TYPE"):
+                return w
+        check(d.app.poll() is None, "the program ended without a message: %s" % d.app_output())
+        return None
+    box = wait_for("the warning box", warning_box, timeout=20)
+    check('"Tessaly"' in d.prop(box, "WM_NAME"), "caption: %s" % d.prop(box, "WM_NAME").strip())
+    for w in d.windows():
+        g = d.geometry(w)
+        check(not (g and g["mapped"] and (g["w"], g["h"]) == METER_SIZE), "the meter window is shown")
+
+    d.activate(box)
+    d.key("Return")
+    status = d.wait_exit(timeout=10)
+    check(status == 1, "exit status %d" % status)
+    check(not os.listdir(d.work), "files left in the working directory: %s" % os.listdir(d.work))
+    # The window manager may still be tearing frames down: read the tree again
+    # until it holds still.
+    def no_window_left():
+        tree = d.x("xwininfo", "-root", "-tree", check_status=False)
+        return "Can't query" not in tree and "root window" in tree and "tessaly" not in tree.lower()
+    wait_for("no window of the program", no_window_left, timeout=5)
+
+
+run(test)
