@@ -1,5 +1,5 @@
-// The resource bitmaps against their descriptions: each expected picture is
-// drawn here from the description's own numbers and compared pixel for pixel.
+// The resource bitmaps: each is compared pixel for pixel with a picture drawn
+// here from the sizes and positions of its shapes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +18,7 @@ constexpr COLORREF kMagenta = MakeColor(0xFF, 0x00, 0xFF);
 constexpr COLORREF kCyan = MakeColor(0x00, 0xFF, 0xFF);
 constexpr COLORREF kGreen = MakeColor(0x00, 0xFF, 0x00);
 
-// A picture built up from the shapes the descriptions name.
+// A picture built up from borders, outlines and solid rectangles.
 struct Picture {
   Bitmap bitmap;
   Picture(int w, int h) : bitmap(w, h) {}
@@ -163,7 +163,7 @@ std::vector<ExactCase> ExactCases() {
   };
 }
 
-TEST(ResourceBitmaps, MatchTheirDescriptionsPixelForPixel) {
+TEST(ResourceBitmaps, MatchTheirDesignsPixelForPixel) {
   for (const ExactCase& c : ExactCases()) {
     Bitmap loaded;
     ASSERT_TRUE(LoadResourceBitmap(c.id, loaded)) << c.id;
