@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QRegion>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -15,9 +17,10 @@
 #include "platform/qt_tray_icon.h"
 #include "platform/qt_x11_window_state.h"
 
-QtWindowHost::QtWindowHost(Size clientSize, const QImage& trayIcon)
-    : window_(std::make_unique<QtMeterWindow>(events_)), trayIcon_(trayIcon) {
+QtWindowHost::QtWindowHost(Size clientSize, const QImage& icon)
+    : window_(std::make_unique<QtMeterWindow>(events_)), trayIcon_(icon) {
   window_->resize(clientSize.cx, clientSize.cy);
+  window_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   // The native window exists from here on, so that flags change in place.
   window_->winId();
 }

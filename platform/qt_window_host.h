@@ -19,9 +19,9 @@ class QtTrayIcon;
 
 class QtWindowHost final : public WindowHost {
  public:
-  // clientSize is the window's size until the first present; trayIcon is the
-  // picture for the tray. Needs a QApplication; lives on the UI thread.
-  QtWindowHost(Size clientSize, const QImage& trayIcon);
+  // clientSize is the window's size until the first present; icon is the
+  // window's icon and the tray's picture. Needs a QApplication; lives on the UI thread.
+  QtWindowHost(Size clientSize, const QImage& icon);
   ~QtWindowHost() override;
   QtWindowHost(const QtWindowHost&) = delete;
   QtWindowHost& operator=(const QtWindowHost&) = delete;

@@ -1,7 +1,8 @@
 """Start-up and the intro on a real display: the window appears at its place
-without a taskbar entry, the tray icon is there, the intro draws its grid,
-banner and cells, a double-click during the intro does nothing, and Alt+F4
-during the intro ends the program with status 0 after saving the settings."""
+without a taskbar entry, also after being hidden and shown from the tray
+icon; the intro draws its grid, banner and cells; a double-click during the
+intro does nothing; and Alt+F4 during the intro ends the program with status
+0 after saving the settings."""
 
 import time
 
@@ -39,6 +40,16 @@ def test(d):
         return d.meter_pixel(shot, g, *cell(0, 0)) == INTRO_CELL and shot
     shot = wait_for("the first intro cell", first_cell_settled, timeout=5)
     check(d.meter_pixel(shot, g, *cell(1, 0)) == CELL_OFF, "column 1 of row 0 lit")
+
+    # Hidden and shown again from the tray icon, it still has no taskbar entry.
+    icon = d.geometry(d.tray_icon())
+    d.double_click(icon["x"] + icon["w"] // 2, icon["y"] + icon["h"] // 2)
+    wait_for("the window to hide", lambda: not d.geometry(w)["mapped"], timeout=5)
+    time.sleep(0.3)
+    d.double_click(icon["x"] + icon["w"] // 2, icon["y"] + icon["h"] // 2)
+    wait_for("the window to show again", lambda: d.geometry(w)["mapped"], timeout=5)
+    state = d.wm_state(w)
+    check("_NET_WM_STATE_SKIP_TASKBAR" in state, "taskbar entry after hide and show: state %s" % state)
 
     d.double_click(g["x"] + 150, g["y"] + 60)
     time.sleep(0.5)
