@@ -64,8 +64,11 @@ void CTessalyDlg::OnToggleShow() {
   }
 }
 
-// The close request runs the whole shutdown before this returns.
-void CTessalyDlg::OnExit() { OnClose(); }
+// The close sequence runs as for any other close request, once the menu and
+// the tray icon's event that opened it have unwound: the sequence removes the
+// tray icon, and on the desktop the icon must not go while its own handler
+// is still on the stack.
+void CTessalyDlg::OnExit() { m_pWnd->PostClose(); }
 
 void CTessalyDlg::OnModeBlock() { m_nDisplayMode = 1; }
 void CTessalyDlg::OnModeColumn() { m_nDisplayMode = 2; }

@@ -214,12 +214,9 @@ TEST_F(TrayMenuTest, EveryCommandReachesItsHandler) {
   EXPECT_EQ(host.aboutBoxes, 1);
 }
 
-TEST_F(TrayMenuTest, ExitRunsTheShutdown) {
-  host.trayIcon = NotifyIconData{kIconId, WM_TRAYNOTIFY, "Tessaly"};
-  dlg.m_bRunning = 1;
+TEST_F(TrayMenuTest, ExitAsksForTheCloseSequence) {
   OpenTrayMenu(ID_TRAY_EXIT);
-  EXPECT_EQ(dlg.m_bRunning.load(), 0);
-  EXPECT_FALSE(host.trayIcon.has_value());
+  EXPECT_EQ(host.closeRequests.load(), 1);
 }
 
 class WindowMenuTest : public TrayMenuTest {
