@@ -8,27 +8,27 @@
 #include "analysis/pi.h"
 
 void ComputeBandLevels(const float* frame, std::atomic<float>* levels) {
-  // The spectrum: interleaved (real, imaginary) floats, one allocation per cycle.
-  std::unique_ptr<float[]> spectrum(new float[2 * kAnalysisPoints]);
+  // Interleaved (real, imaginary) floats, allocated afresh for every cycle.
+  std::unique_ptr<float[]> SpectrumBuffer(new float[2 * kAnalysisPoints]);
 
   const double twoPi = g_dPi + g_dPi;
   for (int i = 0; i < kAnalysisPoints; ++i) {
     // i + 1: the last weight falls on a full turn.
     const double angle = ((i + 1) * twoPi) * (1.0 / 1024);
     const auto w = static_cast<float>(kWindowOffset - kWindowCosine * std::cos(angle));
-    spectrum[2 * i] = w * frame[kFrameLead + i];
-    spectrum[2 * i + 1] = 0.0f;
+    SpectrumBuffer[2 * i] = w * frame[kFrameLead + i];
+    SpectrumBuffer[2 * i + 1] = 0.0f;
   }
 
-  ComplexFft(kAnalysisPoints, spectrum.get());
+  ComplexFft(kAnalysisPoints, SpectrumBuffer.get());
 
-  for (int i = 0; i < 2 * kAnalysisPoints; ++i) spectrum[i] *= 0.001953125f;  // 1/512
+  for (int i = 0; i < 2 * kAnalysisPoints; ++i) SpectrumBuffer[i] *= 0.001953125f;  // 1/512
 
   // Only the 16 bins named by the band table are read.
   for (int band = 0; band < 16; ++band) {
     const std::uint32_t bin = BandBin(band);
-    const double re = spectrum[2 * bin];
-    const double im = spectrum[2 * bin + 1];
+    const double re = SpectrumBuffer[2 * bin];
+    const double im = SpectrumBuffer[2 * bin + 1];
     const auto s = static_cast<float>(re * re + im * im);
     const auto magnitude = static_cast<float>(std::sqrt(static_cast<double>(s)));
     levels[band].store(magnitude / 100.0f, std::memory_order_relaxed);
