@@ -163,7 +163,7 @@ class Session:
         if exc[0] is None:
             shutil.rmtree(self.base, ignore_errors=True)
         else:
-            print(f"kept {self.base} for inspection")
+            print(f"kept {self.base} to look at")
         return False
 
     def _run(self, argv):

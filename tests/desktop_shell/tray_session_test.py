@@ -48,6 +48,12 @@ def main(args):
         wait_for(lambda: not app.meter().mapped, 5, "the window to hide on a double-click")
         session.click(x, y, repeat=2)
         wait_for(lambda: app.meter().mapped, 5, "the window to show on a double-click")
+        # The menu's first item does the same.
+        for mapped in (False, True):
+            app.open_tray_menu()
+            app.choose([DOWN, "Return"])
+            wait_for(lambda: app.meter().mapped == mapped, 5,
+                     f"the first menu item to {'show' if mapped else 'hide'} the window")
 
         # Drag the window to a new place with the left button.
         session.xdotool("mousemove", meter.x + 150, meter.y + 60)
