@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr COLORREF kCellOffGrey = 0x1E1E1E;
 constexpr COLORREF kColorKey = 0x000000;
 constexpr int kNoBackgroundLevel = 5;
 

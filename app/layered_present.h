@@ -2,7 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/geometry.h"
+
 class CTessalyDlg;
+
+// Unlit cells and background at every level but the one without background.
+constexpr COLORREF kCellOffGrey = 0x1E1E1E;
 
 // Sets the constant alpha of m_blend, leaving its other fields.
 void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha);

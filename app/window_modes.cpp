@@ -3,10 +3,6 @@
 #include "app/layered_present.h"
 #include "app/tessaly_dlg.h"
 
-namespace {
-constexpr COLORREF kCellOffGrey = 0x1E1E1E;
-}  // namespace
-
 void CTessalyDlg::OnLButtonDown(Point) {
   // In full screen a press does not move the window.
   if (m_bFullScreen.load() == 0) m_pWnd->BeginSystemMove();
