@@ -70,7 +70,10 @@ void QtWindowHost::TakePendingFrame() {
 
 void QtWindowHost::ApplyFrame(const LayeredFrame& frame) {
   const QSize size = frame.image.size();
-  if (frame.destination && frame.geometryGeneration == geometryGeneration_.load()) {
+  // A frame that places the window, made before the window was last moved
+  // here, belongs to the mode that the move left: the next present follows.
+  if (frame.destination && frame.geometryGeneration != geometryGeneration_.load()) return;
+  if (frame.destination) {
     if (window_->geometry() != QRect(*frame.destination, size)) {
       window_->setGeometry(QRect(*frame.destination, size));
       GeometryChanged();
