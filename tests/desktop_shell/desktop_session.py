@@ -14,6 +14,9 @@ import time
 
 REQUIRED_TOOLS = ["xdotool", "xwininfo", "import", "Xvfb", "openbox", "trayer", "pulseaudio", "pactl", "sox"]
 
+# Qt's default double-click interval is 400 ms; a little more separates clicks.
+DOUBLE_CLICK_INTERVAL = 0.5
+
 # The root window's colour: what shows through where the meter is see-through.
 ROOT_RGB = (0x20, 0x60, 0xC0)
 
@@ -315,6 +318,9 @@ class Program:
 
     def open_tray_menu(self):
         check(not self.popups(), f"a popup is already open: {self.popups()}")
+        # A press within the double-click interval of the last click on the
+        # icon is taken as part of a double-click, not as a new right click.
+        time.sleep(DOUBLE_CLICK_INTERVAL)
         x, y = self.icon().center()
         self.session.click(x, y, button=3)
         return wait_for(lambda: self.popups(), 5, "the tray menu")[0]
