@@ -2,6 +2,10 @@
 
 #include <pulse/rtclock.h>
 
+#include <algorithm>
+
+#include "platform/sleep.h"
+
 namespace {
 
 void OnContextState(pa_context*, void* connection) { PulseConnection::Signal(connection); }
@@ -61,12 +65,25 @@ bool PulseConnection::ContextReady() const {
 
 bool PulseConnection::WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline) {
   if (done()) return true;
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-  if (left.count() <= 0) return false;
-  // A timer on the mainloop wakes the wait at the deadline.
-  pa_time_event* timer = pa_context_rttime_new(context_, pa_rtclock_now() + static_cast<pa_usec_t>(left.count()),
-                                               &OnDeadline, this);
-  while (!done() && std::chrono::steady_clock::now() < deadline) pa_threaded_mainloop_wait(mainloop_);
+  // A timer on the mainloop wakes the wait at the deadline, and every so often
+  // before it: a close sequence that has given up on the worker interrupts its
+  // sleeps, and a frozen server must not keep the worker here until the deadline.
+  constexpr auto kInterruptCheck = std::chrono::milliseconds(50);
+  pa_time_event* timer = nullptr;
+  while (!done() && !SleepsInterrupted()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) break;
+    const auto wake = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::min<std::chrono::steady_clock::duration>(deadline - now, kInterruptCheck));
+    const pa_usec_t when = pa_rtclock_now() + static_cast<pa_usec_t>(wake.count());
+    if (timer == nullptr) {
+      timer = pa_context_rttime_new(context_, when, &OnDeadline, this);
+      if (timer == nullptr) break;
+    } else {
+      pa_context_rttime_restart(context_, timer, when);
+    }
+    pa_threaded_mainloop_wait(mainloop_);
+  }
   if (timer != nullptr) pa_threaded_mainloop_get_api(mainloop_)->time_free(timer);
   return done();
 }

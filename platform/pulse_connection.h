@@ -26,8 +26,8 @@ class PulseConnection {
   pa_context* Context() const { return context_; }
   bool ContextReady() const;
 
-  // With the lock held: waits until done() holds or the deadline passes;
-  // returns done(). Callbacks wake the wait through Signal.
+  // With the lock held: waits until done() holds, the deadline passes or the
+  // worker's sleeps are interrupted (platform/sleep.h); returns done(). Callbacks wake the wait through Signal.
   bool WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
   // Waits for an operation to leave the running state; false on a timeout.
   bool WaitFor(pa_operation* operation, std::chrono::steady_clock::time_point deadline);

@@ -54,9 +54,9 @@ def test(d):
     status = d.wait_exit(timeout=10)
     took = time.monotonic() - closing
     check(status == 0, "exit status %d" % status)
-    # The close waits 1200 ms for the worker, then ends it; what is left is
-    # the sound driver's own bounded wait for the hung server's reply.
-    check(1.2 <= took < 1.2 + 6 + 2, "closing with a hung sound server took %.2f s" % took)
+    # The close waits 1200 ms for the worker, then ends it: the worker's waits,
+    # those for the hung server's replies included, give way at once.
+    check(1.2 <= took < 1.2 + 1.5, "closing with a hung sound server took %.2f s" % took)
     settings = d.settings()
     check(settings is not None and (settings.get("xpos"), settings.get("ypos")) == (250, 150),
           "settings after close: %s" % settings)
