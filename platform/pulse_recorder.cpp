@@ -61,11 +61,11 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
 
   PulseLock lock(connection_);
   pa_context* context = connection_.Context();
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_S16LE;
-  spec.rate = format.samplesPerSecond;
-  spec.channels = static_cast<std::uint8_t>(format.channels);
-  stream_ = pa_stream_new(context, "Tessaly capture", &spec, nullptr);
+  pa_sample_spec sampleSpec{};
+  sampleSpec.format = PA_SAMPLE_S16LE;
+  sampleSpec.rate = format.samplesPerSecond;
+  sampleSpec.channels = static_cast<std::uint8_t>(format.channels);
+  stream_ = pa_stream_new(context, "Tessaly capture", &sampleSpec, nullptr);
   if (stream_ == nullptr) return ResultOf(pa_context_errno(context));
   pa_stream_set_state_callback(stream_, &OnStreamState, this);
   pa_stream_set_read_callback(stream_, &OnReadable, this);
@@ -75,7 +75,7 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
   attributes.tlength = static_cast<std::uint32_t>(-1);
   attributes.prebuf = static_cast<std::uint32_t>(-1);
   attributes.minreq = static_cast<std::uint32_t>(-1);
-  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kPulseFragmentMicroseconds, &spec));
+  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kPulseFragmentMicroseconds, &sampleSpec));
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
   if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0) return ResultOf(pa_context_errno(context));
   connection_.WaitUntil(
