@@ -3,17 +3,14 @@ of the window are see-through and let clicks reach the window below, every
 other pixel is opaque and takes the click, and the window stays above the
 window below when that one is activated."""
 
-import time
-
-from desktop import BLACK, INTRO_CELL, WHITE, cell, check, run, wait_for
+from desktop_session import BLACK, INTRO_CELL, WHITE, cell, check, run, wait_for
 
 
 def test(d):
-    d.start_sound()
     d.write_settings(top=1, transparent=5)
     below = d.window_below(20, 20, 500, 400)
-    d.start_app()
-    w = d.meter_window()
+    app = d.start_program()
+    w = app.wait_meter().id
     g = d.geometry(w)
     check("_NET_WM_STATE_ABOVE" in d.wm_state(w), "not topmost: %s" % d.wm_state(w))
 
@@ -21,24 +18,24 @@ def test(d):
     # below; the banner and the cells that have flown in are opaque.
     def intro_shown():
         shot = d.screenshot()
-        return d.meter_pixel(shot, g, *cell(0, 0)) == INTRO_CELL and shot
+        return shot.window_pixel(g, *cell(0, 0)) == INTRO_CELL and shot
     shot = wait_for("the first intro cell", intro_shown, timeout=10)
-    check(d.meter_pixel(shot, g, *cell(1, 0)) == WHITE, "an unlit cell is not see-through")
-    check(d.meter_pixel(shot, g, 3, 3) == WHITE, "the black margin is not see-through")
+    check(shot.window_pixel(g, *cell(1, 0)) == WHITE, "an unlit cell is not see-through")
+    check(shot.window_pixel(g, 3, 3) == WHITE, "the black margin is not see-through")
     banner = [(x, y) for x in range(150, 290) for y in range(124, 139)
-              if d.meter_pixel(shot, g, x, y) not in (BLACK, WHITE)]
+              if shot.window_pixel(g, x, y) not in (BLACK, WHITE)]
     check(banner, "no opaque banner pixel")
 
-    d.click(g["x"] + 3, g["y"] + 3)
+    d.click(g.x + 3, g.y + 3)
     check(d.active_window() == below, "a click on a black pixel did not reach the window below")
     check(d.is_above(w, below), "the topmost meter went below the activated window")
 
     bx, by = banner[len(banner) // 2]
-    d.click(g["x"] + bx, g["y"] + by)
+    d.click(g.x + bx, g.y + by)
     check(d.active_window() == w, "a click on an opaque pixel did not reach the meter")
 
     d.key("alt+F4")
-    status = d.wait_exit(timeout=5)
+    status = app.wait_exit(timeout=5)
     check(status == 0, "exit status %d" % status)
     settings = d.settings()
     check(settings is not None and settings.get("transparent") == 5 and settings.get("top") == 1,

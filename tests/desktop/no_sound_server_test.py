@@ -3,29 +3,27 @@
 status 1, leaving no window, no tray icon and no settings file behind."""
 
 import os
-from desktop import METER_SIZE, check, run, wait_for
+
+from desktop_session import METER_SIZE, TITLE, check, run, wait_for
 
 
 def test(d):
-    d.no_sound_server()
-    d.start_app()
+    app = d.start_program()
 
     def warning_box():
-        for w in d.windows():
-            g = d.geometry(w)
-            if g and g["mapped"] and "_NET_WM_WINDOW_TYPE_DIALOG" in d.prop(w, "_NET_WM_WINDOW_TYPE"):
-                return w
-        check(d.app.poll() is None, "the program ended without a message: %s" % d.app_output())
+        for g in app.windows(TITLE):
+            if g.mapped and "_NET_WM_WINDOW_TYPE_DIALOG" in d.prop(g.id, "_NET_WM_WINDOW_TYPE"):
+                return g.id
+        check(app.running(), "the program ended without a message: %s" % app.output())
         return None
     box = wait_for("the warning box", warning_box, timeout=20)
     check('"Tessaly"' in d.prop(box, "WM_NAME"), "caption: %s" % d.prop(box, "WM_NAME").strip())
-    for w in d.windows():
-        g = d.geometry(w)
-        check(not (g and g["mapped"] and (g["w"], g["h"]) == METER_SIZE), "the meter window is shown")
+    for g in app.windows(TITLE):
+        check(not (g.mapped and (g.width, g.height) == METER_SIZE), "the meter window is shown")
 
     d.activate(box)
     d.key("Return")
-    status = d.wait_exit(timeout=10)
+    status = app.wait_exit(timeout=10)
     check(status == 1, "exit status %d" % status)
     check(not os.listdir(d.work), "files left in the working directory: %s" % os.listdir(d.work))
     # The window manager may still be tearing frames down: read the tree again
@@ -36,4 +34,4 @@ def test(d):
     wait_for("no window of the program", no_window_left, timeout=5)
 
 
-run(test)
+run(test, sound=False)

@@ -6,60 +6,59 @@ intro does nothing; and Alt+F4 during the intro ends the program with status
 
 import time
 
-from desktop import (BLACK, CELL_OFF, INTRO_CELL, METER_SIZE, cell, check, run, wait_for)
+from desktop_session import BLACK, CELL_OFF, INTRO_CELL, METER_SIZE, cell, check, run, wait_for
 
 
 def test(d):
-    d.start_sound()
-    d.start_app()
-    w = d.meter_window()
+    app = d.start_program()
+    w = app.wait_meter().id
     g = d.geometry(w)
-    check((g["x"], g["y"], g["w"], g["h"]) == (50, 50) + METER_SIZE, "window at %s" % g)
+    check((g.x, g.y, g.width, g.height) == (50, 50) + METER_SIZE, "window at %s" % g)
     state = d.wm_state(w)
     check("_NET_WM_STATE_SKIP_TASKBAR" in state, "taskbar entry: state %s" % state)
     check("_NET_WM_STATE_ABOVE" not in state, "topmost without being asked: %s" % state)
     check("_NET_WM_WINDOW_TYPE_UTILITY" in d.prop(w, "_NET_WM_WINDOW_TYPE"), "not a tool window")
-    wait_for("the tray icon", d.tray_icon, timeout=10)
+    app.wait_icon(timeout=10)
 
     # The first picture: the empty grid and the banner.
     def grid_drawn():
         shot = d.screenshot()
-        return all(d.meter_pixel(shot, g, *cell(i, j)) in (CELL_OFF, INTRO_CELL)
+        return all(shot.window_pixel(g, *cell(i, j)) in (CELL_OFF, INTRO_CELL)
                    for i in range(16) for j in range(17)) and shot
     shot = wait_for("the intro's grid", grid_drawn, timeout=5)
     x, y = cell(3, 5)
-    check(d.meter_pixel(shot, g, x - 1, y) == BLACK, "no gap between cells")
-    check(d.meter_pixel(shot, g, x, y + 4) == BLACK, "no gap between rows")
-    check(any(d.meter_pixel(shot, g, bx, by) != BLACK for bx in range(150, 290) for by in range(124, 139)),
+    check(shot.window_pixel(g, x - 1, y) == BLACK, "no gap between cells")
+    check(shot.window_pixel(g, x, y + 4) == BLACK, "no gap between rows")
+    check(any(shot.window_pixel(g, bx, by) != BLACK for bx in range(150, 290) for by in range(124, 139)),
           "no banner")
 
     # Cells fly in from the right: the top-left cell of the picture settles
     # after 16 steps of 10 ms, its right neighbour stays unlit.
     def first_cell_settled():
         shot = d.screenshot()
-        return d.meter_pixel(shot, g, *cell(0, 0)) == INTRO_CELL and shot
+        return shot.window_pixel(g, *cell(0, 0)) == INTRO_CELL and shot
     shot = wait_for("the first intro cell", first_cell_settled, timeout=5)
-    check(d.meter_pixel(shot, g, *cell(1, 0)) == CELL_OFF, "column 1 of row 0 lit")
+    check(shot.window_pixel(g, *cell(1, 0)) == CELL_OFF, "column 1 of row 0 lit")
 
     # Hidden and shown again from the tray icon, it still has no taskbar entry.
-    icon = d.geometry(d.tray_icon())
-    d.double_click(icon["x"] + icon["w"] // 2, icon["y"] + icon["h"] // 2)
-    wait_for("the window to hide", lambda: not d.geometry(w)["mapped"], timeout=5)
+    icon = app.icon().center()
+    d.double_click(*icon)
+    wait_for("the window to hide", lambda: d.is_mapped(w) is False, timeout=5)
     time.sleep(0.3)
-    d.double_click(icon["x"] + icon["w"] // 2, icon["y"] + icon["h"] // 2)
-    wait_for("the window to show again", lambda: d.geometry(w)["mapped"], timeout=5)
+    d.double_click(*icon)
+    wait_for("the window to show again", lambda: d.is_mapped(w), timeout=5)
     state = d.wm_state(w)
     check("_NET_WM_STATE_SKIP_TASKBAR" in state, "taskbar entry after hide and show: state %s" % state)
 
-    d.double_click(g["x"] + 150, g["y"] + 60)
+    d.double_click(g.x + 150, g.y + 60)
     time.sleep(0.5)
     g2 = d.geometry(w)
-    check((g2["w"], g2["h"]) == METER_SIZE, "a double-click during the intro changed the window: %s" % g2)
+    check((g2.width, g2.height) == METER_SIZE, "a double-click during the intro changed the window: %s" % g2)
 
     d.activate(w)
     closing = time.monotonic()
     d.key("alt+F4")
-    status = d.wait_exit(timeout=5)
+    status = app.wait_exit(timeout=5)
     check(status == 0, "exit status %d" % status)
     check(time.monotonic() - closing < 1.5, "closing during the intro took %.2f s" % (time.monotonic() - closing))
     settings = d.settings()

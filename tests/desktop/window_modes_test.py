@@ -6,28 +6,27 @@ force)."""
 
 import time
 
-from desktop import METER_SIZE, check, run
+from desktop_session import METER_SIZE, SCREEN_SIZE, check, run
 
 
 def test(d):
-    d.start_sound()
-    d.start_app()
-    w = d.meter_window()
-    d.wait_for_meter(w)
+    app = d.start_program()
+    w = app.wait_meter().id
+    app.wait_labels()
 
     other = d.window_below(200, 100, 400, 300)
     d.activate(other)
     check(d.is_above(other, w), "the meter stays above another window without being topmost")
 
     g = d.geometry(w)
-    d.drag(g["x"] + 40, g["y"] + 30, 200, 100)
+    d.drag(g.x + 40, g.y + 30, 200, 100)
     g = d.geometry(w)
-    check((g["x"], g["y"], g["w"], g["h"]) == (250, 150) + METER_SIZE, "after the drag: %s" % g)
+    check((g.x, g.y, g.width, g.height) == (250, 150) + METER_SIZE, "after the drag: %s" % g)
 
-    d.double_click(g["x"] + 150, g["y"] + 60)
+    d.double_click(g.x + 150, g.y + 60)
     time.sleep(0.5)
     full = d.geometry(w)
-    check((full["x"], full["y"], full["w"], full["h"]) == (0, 0, 1280, 800), "full screen: %s" % full)
+    check((full.x, full.y, full.width, full.height) == (0, 0) + SCREEN_SIZE, "full screen: %s" % full)
     check("_NET_WM_STATE_ABOVE" in d.wm_state(w), "full screen is not topmost")
     d.activate(other)
     check(d.is_above(w, other), "another window came above the full-screen meter")
@@ -35,11 +34,11 @@ def test(d):
     # A press in full screen moves nothing.
     d.drag(640, 400, 100, 100)
     full = d.geometry(w)
-    check((full["x"], full["y"]) == (0, 0), "full screen moved by a drag: %s" % full)
+    check((full.x, full.y) == (0, 0), "full screen moved by a drag: %s" % full)
     d.key("Escape")
     time.sleep(0.5)
     back = d.geometry(w)
-    check((back["x"], back["y"], back["w"], back["h"]) == (250, 150) + METER_SIZE, "after Esc: %s" % back)
+    check((back.x, back.y, back.width, back.height) == (250, 150) + METER_SIZE, "after Esc: %s" % back)
     check("_NET_WM_STATE_ABOVE" not in d.wm_state(w), "still topmost after leaving full screen")
     d.activate(other)
     check(d.is_above(other, w), "the meter stays above another window after leaving full screen")
@@ -51,7 +50,7 @@ def test(d):
     d.activate(w)
     closing = time.monotonic()
     d.key("alt+F4")
-    status = d.wait_exit(timeout=10)
+    status = app.wait_exit(timeout=10)
     took = time.monotonic() - closing
     check(status == 0, "exit status %d" % status)
     # The close waits 1200 ms for the worker, then ends it: the worker's waits,

@@ -1,0 +1,603 @@
+"""The real program on a private desktop: a display with window manager and
+tray host (scripts/desktop-rig), a private sound server playing a tone
+(scripts/sound-server), the program started in a fresh working directory, and
+the X tools that drive and inspect it. Everything started here is stopped
+again by pid.
+
+A missing tool fails the test; nothing is ever skipped."""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TOOLS = ["xdotool", "xprop", "xwininfo", "import", "xmessage", "Xvfb", "openbox", "trayer",
+         "dbus-daemon", "pulseaudio", "pactl", "pacat", "sox"]
+
+# The program's windows (meter, tray icon, message boxes) carry this title.
+TITLE = "^Tessaly$"
+METER_SIZE = (300, 150)
+SCREEN_SIZE = (1280, 800)
+
+CELL_OFF = (0x1E, 0x1E, 0x1E)
+INTRO_CELL = (0x9F, 0x79, 0xEE)  # the intro's cells, 0xEE799F as a COLORREF
+LABEL_GREY = (0xB4, 0xB4, 0xB4)
+BLACK = (0, 0, 0)
+WHITE = (0xFF, 0xFF, 0xFF)
+
+# The root window's colour: what shows through where the meter is see-through.
+ROOT_RGB = (0x20, 0x60, 0xC0)
+
+# Cells of the meter window, in window pixels: 16 columns of 17 rows.
+BAR_AREA = (7, 8, 7 + 18 * 16, 8 + 6 * 17)
+
+# Qt's default double-click interval is 400 ms; a little more separates clicks.
+DOUBLE_CLICK_INTERVAL = 0.5
+
+# Between the keys that walk a menu, so that each submenu is open before the
+# next key arrives.
+MENU_KEY_DELAY = 60
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, test, timeout=10.0, interval=0.05):
+    """Polls test until it returns something true, and returns that; fails
+    naming what."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = test()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def cell(i, j):
+    """The top-left pixel of meter cell column i, row j, in window pixels."""
+    return 7 + 18 * i, 8 + 6 * j
+
+
+def parse_exports(text):
+    """The variables of the rig scripts' `export NAME='value'` lines."""
+    env = {}
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith("export "):
+            name, _, value = line[len("export "):].partition("=")
+            parts = shlex.split(value)
+            env[name] = parts[0] if parts else ""
+    return env
+
+
+class Image:
+    """A screenshot as 24-bit RGB, rows top to bottom."""
+
+    def __init__(self, width, height, pixels):
+        self.width = width
+        self.height = height
+        self.pixels = pixels
+
+    @staticmethod
+    def from_ppm(data):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            check(pos < len(data), "the screenshot ends in its header")
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while end < len(data) and not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        check(fields[0] == b"P6" and fields[3] == b"255", "screenshot is not an 8-bit PPM")
+        width, height = int(fields[1]), int(fields[2])
+        pixels = data[pos + 1:pos + 1 + width * height * 3]
+        check(len(pixels) == width * height * 3,
+              "screenshot of %d bytes for %d x %d pixels" % (len(pixels), width, height))
+        return Image(width, height, pixels)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
+
+    def window_pixel(self, window, x, y):
+        """The pixel at (x, y) of a window, in window pixels."""
+        return self.pixel(window.x + x, window.y + y)
+
+    def count(self, left, top, right, bottom, predicate):
+        n = 0
+        for y in range(max(top, 0), min(bottom, self.height)):
+            for x in range(max(left, 0), min(right, self.width)):
+                if predicate(self.pixel(x, y)):
+                    n += 1
+        return n
+
+
+class Window:
+    """A window's place on the screen when it was looked at."""
+
+    def __init__(self, wid, x, y, width, height, mapped):
+        self.id = wid
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.mapped = mapped
+
+    def center(self):
+        return self.x + self.width // 2, self.y + self.height // 2
+
+    def __repr__(self):
+        return "<window %d %dx%d+%d+%d %s>" % (self.id, self.width, self.height, self.x, self.y,
+                                               "mapped" if self.mapped else "unmapped")
+
+
+class Session:
+    """A private desktop, a sound server (or, with sound=False, a place where
+    none answers), a working directory for the program, and a recording
+    stand-in for xdg-open on the PATH. tray=False stops the rig's tray host;
+    compositor=True adds picom for screenshots that show translucency."""
+
+    def __init__(self, program, root, sound=True, tone=(512, 8000), tray=True, compositor=False):
+        self.program = program
+        self.root = root
+        self.sound = sound
+        self.tone = tone
+        self.tray = tray
+        self.compositor = compositor
+        self.dir = None
+        self.env = dict(os.environ)
+        self.programs = []
+        self.helpers = []
+        self.desktop_dir = None
+        self.sound_dir = None
+        self.sound_pid = None
+
+    # ---- set-up and tear-down ----
+
+    def __enter__(self):
+        try:
+            return self._start()
+        except BaseException:
+            # What did start is stopped again, as after a failed test.
+            self.__exit__(*sys.exc_info())
+            raise
+
+    def _start(self):
+        missing = [t for t in TOOLS + (["picom"] if self.compositor else []) if shutil.which(t) is None]
+        check(not missing, "missing tools: %s (scripts/install-deps installs them)" % " ".join(missing))
+        check(os.access(self.program, os.X_OK), "no program at " + self.program)
+        # Short: the rigs' sockets live below it.
+        self.dir = tempfile.mkdtemp(prefix="tdesk-", dir="/tmp")
+        self.work = os.path.join(self.dir, "work")
+        os.mkdir(self.work)
+
+        self.desktop_dir = os.path.join(self.dir, "x")
+        self.env.update(parse_exports(self._script("desktop-rig", "start", self.desktop_dir,
+                                                   *(["--compositor"] if self.compositor else []))))
+        if self.sound:
+            self.sound_dir = os.path.join(self.dir, "s")
+            self.env.update(parse_exports(self._script("sound-server", "start", self.sound_dir)))
+            self.sound_pid = int(self.env["TESSALY_SOUND_SERVER_PID"])
+            self._script("sound-server", "tone", self.sound_dir, *map(str, self.tone))
+        else:
+            # An empty runtime directory, so that no server of the machine's
+            # own session is found either.
+            self.env["XDG_RUNTIME_DIR"] = os.path.join(self.dir, "nosound")
+            os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+            self.env["PULSE_SERVER"] = "unix:" + os.path.join(self.dir, "nosound", "none")
+        if not self.tray:
+            self._stop_tray()
+        self._set_root_colour(ROOT_RGB)
+
+        self.opened_log = os.path.join(self.dir, "xdg-open.log")
+        stub_dir = os.path.join(self.dir, "bin")
+        os.mkdir(stub_dir)
+        stub = os.path.join(stub_dir, "xdg-open")
+        with open(stub, "w") as f:
+            f.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + shlex.quote(self.opened_log) + "\n")
+        os.chmod(stub, 0o755)
+        self.env["PATH"] = stub_dir + os.pathsep + self.env.get("PATH", "")
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        for program in self.programs:
+            _stop_process(program.process)
+        for helper in self.helpers:
+            _stop_process(helper)
+        if self.sound_pid:
+            # A hung server is let go on, so that it can end when told.
+            _signal(self.sound_pid, signal.SIGCONT)
+        if self.desktop_dir is not None:
+            self._script("desktop-rig", "stop", self.desktop_dir, check_status=False)
+        if self.sound_dir is not None:
+            self._script("sound-server", "stop", self.sound_dir, check_status=False)
+        if kind is not None:
+            for n, program in enumerate(self.programs):
+                sys.stderr.write("---- output of run %d of the program ----\n%s\n" % (n + 1, program.output()))
+            if self.dir is not None:
+                sys.stderr.write("kept %s to look at\n" % self.dir)
+        elif self.dir is not None:
+            shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def _script(self, name, *args, check_status=True):
+        result = subprocess.run([os.path.join(self.root, "scripts", name)] + list(args), env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+        if check_status and result.returncode != 0:
+            raise Failure("%s %s failed: %s" % (name, args[0], result.stderr.strip()))
+        return result.stdout
+
+    def _stop_tray(self):
+        with open(os.path.join(self.desktop_dir, "pids")) as f:
+            pids = [int(line.split()[1]) for line in f if line.split()[0] == "trayer"]
+        check(len(pids) == 1, "the desktop rig started no tray host")
+        os.kill(pids[0], signal.SIGTERM)
+        owner = lambda: self._script("desktop-rig", "owner", self.desktop_dir, "_NET_SYSTEM_TRAY_S0").strip()
+        wait_for("the tray host to go", lambda: owner() == "0", 5)
+
+    def _set_root_colour(self, rgb):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+        x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
+        check(display, "cannot open the test display")
+        root = x11.XDefaultRootWindow(display)
+        x11.XSetWindowBackground(display, root, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
+        x11.XClearWindow(display, root)
+        x11.XCloseDisplay(display)
+
+    # ---- the sound server ----
+
+    def hang_sound_server(self):
+        _signal(self.sound_pid, signal.SIGSTOP)
+
+    def kill_sound_server(self):
+        _signal(self.sound_pid, signal.SIGKILL)
+
+    # ---- the working directory ----
+
+    def settings_path(self):
+        return os.path.join(self.work, "tessaly.ini")
+
+    def write_settings(self, xpos=50, ypos=50, top=0, mode=1, mouse=0, transparent=0, color=1):
+        with open(self.settings_path(), "w", encoding="utf-8") as f:
+            f.write("xpos %d\nypos %d\ntop %d\nmode %d\nmouse %d\ntransparent %d\ncolor %d\n"
+                    % (xpos, ypos, top, mode, mouse, transparent, color))
+
+    def settings_text(self):
+        """The settings file as it is, or None when there is none."""
+        if not os.path.exists(self.settings_path()):
+            return None
+        with open(self.settings_path(), encoding="utf-8") as f:
+            return f.read()
+
+    def settings(self):
+        """The values of the settings file's first seven lines by name, or None."""
+        text = self.settings_text()
+        if text is None:
+            return None
+        return {m.group(1): int(m.group(2)) for m in
+                (re.match(r"(\w+) (-?\d+)", line) for line in text.split("\n")[:7]) if m}
+
+    def opened_addresses(self):
+        """What the program gave xdg-open, one entry a start."""
+        if not os.path.exists(self.opened_log):
+            return []
+        with open(self.opened_log) as f:
+            return f.read().splitlines()
+
+    # ---- the program ----
+
+    def start_program(self):
+        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)))
+        self.programs.append(program)
+        return program
+
+    # ---- X ----
+
+    def x(self, *command, check_status=True):
+        """Runs an X tool on the private display; its output."""
+        command = [str(c) for c in command]
+        result = subprocess.run(command, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                text=True, timeout=30)
+        if check_status and result.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(command), result.stderr.strip()))
+        return result.stdout
+
+    def geometry(self, wid):
+        """The window's place now, or None when it cannot be looked at."""
+        text = self.x("xwininfo", "-id", wid, check_status=False)
+        values = []
+        for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            m = re.search(r"^\s*%s:\s+(-?\d+)" % label, text, re.M)
+            if not m:
+                return None
+            values.append(int(m.group(1)))
+        return Window(int(wid), *values, re.search(r"^\s*Map State:\s+IsViewable", text, re.M) is not None)
+
+    def is_mapped(self, wid):
+        """True or False, or None while the window cannot be looked at."""
+        g = self.geometry(wid)
+        return None if g is None else g.mapped
+
+    def prop(self, wid, name):
+        args = ["xprop", "-root", name] if wid is None else ["xprop", "-id", wid, name]
+        return self.x(*args, check_status=False)
+
+    def wm_state(self, wid):
+        return re.findall(r"_NET_WM_STATE_\w+", self.prop(wid, "_NET_WM_STATE"))
+
+    def stacking(self):
+        """Managed windows from bottom to top."""
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", self.prop(None, "_NET_CLIENT_LIST_STACKING"))]
+
+    def active_window(self):
+        m = re.search(r"0x[0-9a-f]+", self.prop(None, "_NET_ACTIVE_WINDOW"))
+        return int(m.group(0), 16) if m else 0
+
+    def is_above(self, upper, lower):
+        order = self.stacking()
+        check(upper in order and lower in order, "window not managed: %s" % order)
+        return order.index(upper) > order.index(lower)
+
+    def screenshot(self):
+        result = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        check(result.returncode == 0, "import gave no screenshot: %s" % result.stderr.decode(errors="replace"))
+        return Image.from_ppm(result.stdout)
+
+    def mouse_to(self, x, y):
+        self.x("xdotool", "mousemove", x, y)
+
+    def click(self, x, y, button=1):
+        self.mouse_to(x, y)
+        time.sleep(0.1)
+        self.x("xdotool", "click", button)
+        time.sleep(0.2)
+
+    def double_click(self, x, y):
+        self.mouse_to(x, y)
+        time.sleep(0.1)
+        self.x("xdotool", "click", "--repeat", 2, "--delay", 80, 1)
+
+    def drag(self, x, y, dx, dy, steps=10, pause=0.03):
+        """Press, move and release as separate steps, as a hand would."""
+        self.mouse_to(x, y)
+        time.sleep(0.1)
+        self.x("xdotool", "mousedown", 1)
+        time.sleep(0.1)
+        for k in range(1, steps + 1):
+            self.mouse_to(x + dx * k // steps, y + dy * k // steps)
+            time.sleep(pause)
+        time.sleep(0.1)
+        self.x("xdotool", "mouseup", 1)
+        time.sleep(0.3)
+
+    def key(self, *keys, delay=None):
+        self.x("xdotool", "key", *(["--delay", delay] if delay is not None else []), *keys)
+
+    def activate(self, wid):
+        self.x("xdotool", "windowactivate", "--sync", wid)
+        time.sleep(0.2)
+
+    def window_below(self, x, y, w, h):
+        """A plain white window to catch what falls through ours."""
+        process = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (w, h, x, y), "-bg", "white",
+                                    "-fg", "white", "below"], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.helpers.append(process)
+        def find():
+            for w in self.x("xdotool", "search", "--pid", process.pid, "--class", "Xmessage",
+                            check_status=False).split():
+                g = self.geometry(w)
+                if g and g.mapped and g.width > 50:
+                    return g.id
+            return None
+        return wait_for("the xmessage window", find)
+
+
+class Program:
+    """One run of the program in the session's working directory, its output
+    in a log of its own."""
+
+    def __init__(self, session, log_path):
+        self.session = session
+        self.log_path = log_path
+        with open(log_path, "w") as log:
+            self.process = subprocess.Popen([session.program], cwd=session.work, env=session.env,
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        self.meter_id = None
+        self.icon_id = None
+
+    def running(self):
+        # poll() also reaps an ended program, which would stay a zombie otherwise.
+        return self.process.poll() is None
+
+    def output(self):
+        try:
+            with open(self.log_path) as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def check_running(self):
+        check(self.running(), "the program ended with status %s: %s" % (self.process.returncode, self.output()))
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within %.1f s" % timeout)
+
+    def windows(self, name=None):
+        """The program's windows, mapped or not (those with a title matching
+        name only), as they are now."""
+        s = self.session
+        ids = s.x("xdotool", "search", "--pid", self.process.pid, *(["--name", name] if name else []),
+                  check_status=False).split()
+        return [g for g in map(s.geometry, ids) if g is not None]
+
+    def wait_meter(self, timeout=20):
+        """The program's mapped window of meter size (or larger: full screen)."""
+        def find():
+            for g in self.windows(TITLE):
+                if g.mapped and g.width >= METER_SIZE[0] and g.height >= METER_SIZE[1]:
+                    return g
+            self.check_running()
+            return None
+        meter = wait_for("the meter window", find, timeout)
+        self.meter_id = meter.id
+        return meter
+
+    def wait_icon(self, timeout=15):
+        """The program's small mapped window, docked by the tray host along
+        the top edge of the screen."""
+        def find():
+            return next((g for g in self.windows() if g.mapped and 1 < g.width <= 48 and g.height <= 48
+                         and g.y < 30), None)
+        icon = wait_for("the tray icon", find, timeout)
+        self.icon_id = icon.id
+        return icon
+
+    def wait_started(self, tray=True):
+        meter = self.wait_meter(30)
+        if tray:
+            self.wait_icon(15)
+        return meter
+
+    def meter(self):
+        return self.session.geometry(self.meter_id)
+
+    def icon(self):
+        return self.session.geometry(self.icon_id)
+
+    def wait_labels(self, timeout=40):
+        """Waits until the live meter runs: its grey frequency labels appear."""
+        def labels():
+            g = self.meter()
+            shot = self.session.screenshot()
+            return g is not None and any(shot.window_pixel(g, x, y) == LABEL_GREY
+                                         for x in range(8, 290) for y in range(114, 122))
+        wait_for("the live meter", labels, timeout, interval=0.25)
+
+    def count_in_bars(self, predicate):
+        """How many pixels of the meter's cell area predicate accepts."""
+        m = self.meter()
+        check(m is not None, "the meter window is gone")
+        shot = self.session.screenshot()
+        left, top, right, bottom = BAR_AREA
+        return shot.count(m.x + left, m.y + top, m.x + right, m.y + bottom, predicate)
+
+    # ---- menus ----
+
+    def popups(self):
+        """Open menus and dialogs: mapped windows other than the meter and the icon."""
+        return [w for w in self.windows() if w.mapped and w.id not in (self.meter_id, self.icon_id)]
+
+    def open_tray_menu(self):
+        check(not self.popups(), "a popup is already open: %s" % self.popups())
+        # A press within the double-click interval of the last click on the
+        # icon is taken as part of a double-click, not as a new right click.
+        time.sleep(DOUBLE_CLICK_INTERVAL)
+        x, y = self.icon().center()
+        self.session.click(x, y, button=3)
+        return wait_for("the tray menu", self.popups, 5)[0]
+
+    def open_window_menu(self, x, y):
+        self.session.click(x, y, button=3)
+        return wait_for("the window's menu", self.popups, 5)[0]
+
+    def choose(self, main_keys, sub_keys=None):
+        """Walks the open menu by keyboard; sub_keys go to the submenu that
+        main_keys open."""
+        menus = {w.id for w in self.popups()}
+        self.session.key(*main_keys, delay=MENU_KEY_DELAY)
+        if sub_keys is not None:
+            wait_for("the submenu", lambda: len(self.popups()) == 2, 5)
+            menus |= {w.id for w in self.popups()}
+            self.session.key(*sub_keys, delay=MENU_KEY_DELAY)
+        # What the command opens (the about box) may stay.
+        wait_for("the menu to close", lambda: not self.running() or not menus & {w.id for w in self.popups()}, 5)
+
+    def submenu_checks(self, main_keys, rows):
+        """Opens a submenu of the tray menu and returns the rows (from 0)
+        that carry a check mark, then closes the menus."""
+        self.open_tray_menu()
+        self.session.key(*main_keys, delay=MENU_KEY_DELAY)
+        popups = wait_for("the submenu", lambda: (lambda p: p if len(p) == 2 else None)(self.popups()), 5)
+        time.sleep(0.3)
+        sub = min(popups, key=lambda w: w.height)
+        shot = self.session.screenshot()
+        checked = []
+        for row in range(rows):
+            centre = sub.y + (2 * row + 1) * sub.height // (2 * rows)
+            band = [shot.pixel(x, y) for y in range(centre - 4, centre + 5) for x in range(sub.x + 2, sub.x + 26)]
+            background = max(set(band), key=band.count)
+            ink = sum(1 for p in band if sum(abs(a - b) for a, b in zip(p, background)) > 90)
+            if ink > 8:
+                checked.append(row)
+        self.session.key("Escape", "Escape", delay=MENU_KEY_DELAY)
+        wait_for("the menus to close", lambda: not self.popups(), 5)
+        return checked
+
+
+def _signal(pid, sig):
+    try:
+        os.kill(pid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def _stop_process(process):
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=5)
+
+
+def run(test, arguments=(), **session_options):
+    """Runs test(session) in a Session of the program and source tree named on
+    the command line; a failure ends with status 1. arguments names further
+    required options, given to the test as session.args."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--root", required=True)
+    for name in arguments:
+        parser.add_argument(name, required=True)
+    args = parser.parse_args()
+    try:
+        with Session(os.path.abspath(args.program), args.root, **session_options) as session:
+            session.args = args
+            test(session)
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        sys.exit(1)
+    print("passed")
