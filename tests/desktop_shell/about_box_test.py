@@ -5,7 +5,7 @@ and the box stays open until OK, Enter or Esc."""
 
 import time
 
-from desktop_session import Session, check, run, wait_for
+from desktop_session import check, run, wait_for
 
 ADDRESS = "https://www.example.org/tessaly/feedback.html"
 
@@ -16,8 +16,8 @@ def is_link_blue(p):
 
 
 def wait_about_box(app):
-    box = wait_for(lambda: next((w for w in app.popups() if w.width >= 120 and w.height >= 150), None), 10,
-                   "the about box")
+    box = wait_for("the about box",
+                   lambda: next((w for w in app.popups() if w.width >= 120 and w.height >= 150), None), 10)
     time.sleep(0.3)
     return box
 
@@ -28,50 +28,48 @@ def blue_pixels(session, box):
             if is_link_blue(shot.pixel(x, y))]
 
 
-def main(args):
-    with Session(args.root, args.program) as session:
-        app = session.start_program()
-        meter = app.wait_started()
+def test(session):
+    app = session.start_program()
+    meter = app.wait_started()
 
-        app.open_tray_menu()
-        app.choose(["Down"] * 8 + ["Return"])
-        box = wait_about_box(app)
-        blue = blue_pixels(session, box)
-        check(len(blue) > 30, f"no blue link in the about box {box}")
-        left = min(x for x, _ in blue)
-        right = max(x for x, _ in blue)
-        top = min(y for _, y in blue)
-        bottom = max(y for _, y in blue)
-        check(bottom - top >= 14, "the link is not two lines high")
+    app.open_tray_menu()
+    app.choose(["Down"] * 8 + ["Return"])
+    box = wait_about_box(app)
+    blue = blue_pixels(session, box)
+    check(len(blue) > 30, f"no blue link in the about box {box}")
+    left = min(x for x, _ in blue)
+    right = max(x for x, _ in blue)
+    top = min(y for _, y in blue)
+    bottom = max(y for _, y in blue)
+    check(bottom - top >= 14, "the link is not two lines high")
 
-        # A press on the top half of the box, away from the link, opens nothing.
-        session.click(box.x + box.width // 2, box.y + box.height // 4)
-        time.sleep(1.0)
-        check(session.opened_addresses() == [], f"a press beside the link opened {session.opened_addresses()}")
+    # A press on the top half of the box, away from the link, opens nothing.
+    session.click(box.x + box.width // 2, box.y + box.height // 4)
+    time.sleep(1.0)
+    check(session.opened_addresses() == [], f"a press beside the link opened {session.opened_addresses()}")
 
-        session.click((left + right) // 2, (top + bottom) // 2)
-        wait_for(lambda: session.opened_addresses(), 10, "xdg-open to be started")
-        time.sleep(0.5)
-        check(session.opened_addresses() == [ADDRESS], f"xdg-open was given {session.opened_addresses()}")
-        check(any(w.id == box.id for w in app.popups()), "the about box closed on the link")
+    session.click((left + right) // 2, (top + bottom) // 2)
+    wait_for("xdg-open to be started", session.opened_addresses, 10)
+    time.sleep(0.5)
+    check(session.opened_addresses() == [ADDRESS], f"xdg-open was given {session.opened_addresses()}")
+    check(any(w.id == box.id for w in app.popups()), "the about box closed on the link")
 
-        session.keys("Escape")
-        wait_for(lambda: not app.popups(), 5, "Esc to close the about box")
+    session.key("Escape")
+    wait_for("Esc to close the about box", lambda: not app.popups(), 5)
 
-        # The same box from the window's own menu ("软件信息..."), closed with Enter.
-        app.open_window_menu(meter.x + 150, meter.y + 60)
-        app.choose(["Down", "Return"])
-        again = wait_about_box(app)
-        check((again.width, again.height) == (box.width, box.height), f"a different box from the window's menu: {again}")
-        session.keys("Return")
-        wait_for(lambda: not app.popups(), 5, "Enter to close the about box")
-        check(app.running(), "the program ended with the about box")
+    # The same box from the window's own menu ("软件信息..."), closed with Enter.
+    app.open_window_menu(meter.x + 150, meter.y + 60)
+    app.choose(["Down", "Return"])
+    again = wait_about_box(app)
+    check((again.width, again.height) == (box.width, box.height), f"a different box from the window's menu: {again}")
+    session.key("Return")
+    wait_for("Enter to close the about box", lambda: not app.popups(), 5)
+    check(app.running(), "the program ended with the about box")
 
-        app.open_tray_menu()
-        app.choose(["Down"] * 9 + ["Return"])
-        status = app.wait_exit(15)
-        check(status == 0, f"exit status {status}")
+    app.open_tray_menu()
+    app.choose(["Down"] * 9 + ["Return"])
+    status = app.wait_exit(15)
+    check(status == 0, f"exit status {status}")
 
 
-if __name__ == "__main__":
-    run(main)
+run(test)

@@ -3,7 +3,7 @@ tray's commands, so the program keeps its controls: a saved click-through is
 not switched on (the right click would fall through the window), a display
 style chosen from that menu is saved, and its "退出" ends the program."""
 
-from desktop_session import Session, check, run
+from desktop_session import check, run
 
 # The window's menu without a tray: 全屏显示, 界面置顶, 显示模式, 设置透明度,
 # 频谱条颜色, 关于软件..., 退出, 软件信息...
@@ -11,25 +11,23 @@ STYLE_MENU = ["Down"] * 3 + ["Right"]
 EXIT = ["Down"] * 7 + ["Return"]
 
 
-def main(args):
-    with Session(args.root, args.program, tray=False) as session:
-        session.write_settings("xpos 200\nypos 100\ntop 0\nmode 1\nmouse 1\ntransparent 0\ncolor 3\n")
-        app = session.start_program()
-        meter = app.wait_started(tray=False)
-        x, y = meter.x + 150, meter.y + 60
+def test(session):
+    session.write_settings(xpos=200, ypos=100, mouse=1, color=3)
+    app = session.start_program()
+    meter = app.wait_started(tray=False)
+    x, y = meter.x + 150, meter.y + 60
 
-        menu = app.open_window_menu(x, y)
-        check(menu.height > 150, f"the window's menu lacks the tray's items: {menu}")
-        app.choose(STYLE_MENU, ["Down", "Return"])
+    menu = app.open_window_menu(x, y)
+    check(menu.height > 150, f"the window's menu lacks the tray's items: {menu}")
+    app.choose(STYLE_MENU, ["Down", "Return"])
 
-        app.open_window_menu(x, y)
-        app.choose(EXIT)
-        status = app.wait_exit(15)
-        check(status == 0, f"exit status {status}")
-        lines = session.read_settings().split("\n")
-        check(lines[:7] == ["xpos 200", "ypos 100", "top 0", "mode 2", "mouse 0", "transparent 0", "color 3"],
-              f"tessaly.ini holds {lines[:7]}")
+    app.open_window_menu(x, y)
+    app.choose(EXIT)
+    status = app.wait_exit(15)
+    check(status == 0, f"exit status {status}")
+    lines = session.read_settings().split("\n")
+    check(lines[:7] == ["xpos 200", "ypos 100", "top 0", "mode 2", "mouse 0", "transparent 0", "color 3"],
+          f"tessaly.ini holds {lines[:7]}")
 
 
-if __name__ == "__main__":
-    run(main)
+run(test, tray=False)

@@ -5,7 +5,7 @@ choices and the position in tessaly.ini, and a restart restores them."""
 
 import time
 
-from desktop_session import (Session, check, is_green, is_grey_cell, is_root, is_white, run, wait_for)
+from desktop_session import ROOT_RGB, check, run, wait_for
 
 DOWN = "Down"
 STYLE_MENU = [DOWN] * 5 + ["Right"]
@@ -14,9 +14,26 @@ COLOUR_MENU = [DOWN] * 7 + ["Right"]
 EXIT = [DOWN] * 9 + ["Return"]
 
 
+def is_grey_cell(p):
+    return all(0x16 <= c <= 0x26 for c in p)
+
+
+def is_white(p):
+    return min(p) >= 0xF0
+
+
+def is_green(p):
+    r, g, b = p
+    return g >= 0x90 and g >= r + 0x40 and g >= b + 0x60
+
+
+def is_root(p):
+    return p == ROOT_RGB
+
+
 def wait_metering(app, bar_test, what):
     """The intro is over once the tone's bars show in the scheme's colour."""
-    wait_for(lambda: app.count_in_bars(bar_test) > 150, 40, what, interval=0.5)
+    wait_for(what, lambda: app.count_in_bars(bar_test) > 150, 40, interval=0.5)
 
 
 def check_choices_checked(app):
@@ -31,79 +48,72 @@ def check_choices_visible(app):
     check(app.count_in_bars(is_root) > 2000, "the background is not see-through")
 
 
-def main(args):
-    with Session(args.root, args.program) as session:
-        session.write_settings("xpos 400\nypos 300\ntop 0\nmode 1\nmouse 0\ntransparent 0\ncolor 1\n")
-        app = session.start_program()
-        meter = app.wait_started()
-        check((meter.x, meter.y) == (400, 300), f"window not at the saved position: {meter}")
-        wait_metering(app, is_white, "white bars of the live meter")
+def test(session):
+    session.write_settings(xpos=400, ypos=300)
+    app = session.start_program()
+    meter = app.wait_started()
+    check((meter.x, meter.y) == (400, 300), f"window not at the saved position: {meter}")
+    wait_metering(app, is_white, "white bars of the live meter")
 
-        # A single click is only the first half of a double-click.
-        x, y = app.icon().center()
-        session.click(x, y)
-        time.sleep(1.0)
-        check(app.meter().mapped, "a single click on the icon hid the window")
-        session.click(x, y, repeat=2)
-        wait_for(lambda: not app.meter().mapped, 5, "the window to hide on a double-click")
-        session.click(x, y, repeat=2)
-        wait_for(lambda: app.meter().mapped, 5, "the window to show on a double-click")
-        # The menu's first item does the same.
-        for mapped in (False, True):
-            app.open_tray_menu()
-            app.choose([DOWN, "Return"])
-            wait_for(lambda: app.meter().mapped == mapped, 5,
-                     f"the first menu item to {'show' if mapped else 'hide'} the window")
-
-        # Drag the window to a new place with the left button.
-        session.xdotool("mousemove", meter.x + 150, meter.y + 60)
-        session.xdotool("mousedown", 1)
-        for _ in range(4):
-            time.sleep(0.1)
-            session.xdotool("mousemove_relative", "--", 30, 15)
-        time.sleep(0.2)
-        session.xdotool("mouseup", 1)
-        wait_for(lambda: (app.meter().x, app.meter().y) == (520, 360), 5, f"the window to move by the drag")
-
-        check(app.count_in_bars(is_grey_cell) > 1000, "block style shows no unlit cells")
+    # A single click is only the first half of a double-click.
+    x, y = app.icon().center()
+    session.click(x, y)
+    time.sleep(1.0)
+    check(session.is_mapped(app.meter_id), "a single click on the icon hid the window")
+    session.double_click(x, y)
+    wait_for("the window to hide on a double-click", lambda: session.is_mapped(app.meter_id) is False, 5)
+    session.double_click(x, y)
+    wait_for("the window to show on a double-click", lambda: session.is_mapped(app.meter_id), 5)
+    # The menu's first item does the same.
+    for mapped in (False, True):
         app.open_tray_menu()
-        app.choose(STYLE_MENU, [DOWN, "Return"])
-        wait_for(lambda: app.count_in_bars(is_grey_cell) < 20, 5, "the column style to replace the cells")
+        app.choose([DOWN, "Return"])
+        wait_for(f"the first menu item to {'show' if mapped else 'hide'} the window",
+                 lambda: session.is_mapped(app.meter_id) is mapped, 5)
 
-        app.open_tray_menu()
-        app.choose(COLOUR_MENU, [DOWN, "Return"])
-        wait_for(lambda: app.count_in_bars(is_green) > 150, 5, "green bars")
+    # Drag the window to a new place with the left button.
+    session.drag(meter.x + 150, meter.y + 60, 4 * 30, 4 * 15, steps=4, pause=0.1)
+    wait_for("the window to move by the drag",
+             lambda: (m := app.meter()) is not None and (m.x, m.y) == (520, 360), 5)
 
-        check(app.count_in_bars(is_root) == 0, "the background is see-through while opaque")
-        app.open_tray_menu()
-        app.choose(ALPHA_MENU, [DOWN] * 5 + ["Return"])
-        wait_for(lambda: app.count_in_bars(is_root) > 2000, 5, "the background to be removed")
+    check(app.count_in_bars(is_grey_cell) > 1000, "block style shows no unlit cells")
+    app.open_tray_menu()
+    app.choose(STYLE_MENU, [DOWN, "Return"])
+    wait_for("the column style to replace the cells", lambda: app.count_in_bars(is_grey_cell) < 20, 5)
 
-        check_choices_checked(app)
-        check_choices_visible(app)
+    app.open_tray_menu()
+    app.choose(COLOUR_MENU, [DOWN, "Return"])
+    wait_for("green bars", lambda: app.count_in_bars(is_green) > 150, 5)
 
-        app.open_tray_menu()
-        app.choose(EXIT)
-        status = app.wait_exit(15)
-        check(status == 0, f"exit status {status}")
-        saved = session.read_settings()
-        lines = saved.split("\n")
-        check(len(lines) == 11 and lines[-1] == "", f"tessaly.ini does not hold ten lines: {saved!r}")
-        check(lines[:8] == ["xpos 520", "ypos 360", "top 0", "mode 2", "mouse 0", "transparent 5", "color 2", ""],
-              f"tessaly.ini holds {lines[:8]}")
+    check(app.count_in_bars(is_root) == 0, "the background is see-through while opaque")
+    app.open_tray_menu()
+    app.choose(ALPHA_MENU, [DOWN] * 5 + ["Return"])
+    wait_for("the background to be removed", lambda: app.count_in_bars(is_root) > 2000, 5)
 
-        again = session.start_program()
-        meter = again.wait_started()
-        check((meter.x, meter.y) == (520, 360), f"restart did not restore the position: {meter}")
-        wait_metering(again, is_green, "green bars after the restart")
-        check_choices_visible(again)
-        check_choices_checked(again)
-        again.open_tray_menu()
-        again.choose(EXIT)
-        status = again.wait_exit(15)
-        check(status == 0, f"exit status {status} after the restart")
-        check(session.read_settings() == saved, "the second run did not rewrite the same settings")
+    check_choices_checked(app)
+    check_choices_visible(app)
+
+    app.open_tray_menu()
+    app.choose(EXIT)
+    status = app.wait_exit(15)
+    check(status == 0, f"exit status {status}")
+    saved = session.read_settings()
+    lines = saved.split("\n")
+    check(len(lines) == 11 and lines[-1] == "", f"tessaly.ini does not hold ten lines: {saved!r}")
+    check(lines[:8] == ["xpos 520", "ypos 360", "top 0", "mode 2", "mouse 0", "transparent 5", "color 2", ""],
+          f"tessaly.ini holds {lines[:8]}")
+
+    again = session.start_program()
+    meter = again.wait_started()
+    check((meter.x, meter.y) == (520, 360), f"restart did not restore the position: {meter}")
+    wait_metering(again, is_green, "green bars after the restart")
+    check_choices_visible(again)
+    check_choices_checked(again)
+    again.open_tray_menu()
+    again.choose(EXIT)
+    status = again.wait_exit(15)
+    check(status == 0, f"exit status {status} after the restart")
+    check(session.read_settings() == saved, "the second run did not rewrite the same settings")
 
 
-if __name__ == "__main__":
-    run(main)
+run(test)

@@ -295,6 +295,12 @@ class Session:
         with open(self.settings_path(), encoding="utf-8") as f:
             return f.read()
 
+    def read_settings(self):
+        """The settings file as it is; fails when there is none."""
+        text = self.settings_text()
+        check(text is not None, "no settings file in the working directory")
+        return text
+
     def settings(self):
         """The values of the settings file's first seven lines by name, or None."""
         text = self.settings_text()
