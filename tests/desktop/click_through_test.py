@@ -13,8 +13,13 @@ def test(d):
     w = app.wait_meter().id
     g = d.geometry(w)
 
-    opacity = d.prop(w, "_NET_WM_WINDOW_OPACITY")
-    check("3031741620" in opacity, "level 1 is not alpha 180: %s" % opacity.strip())
+    # The property follows the first present, which may come just after the
+    # window is mapped.
+    def opacity_property():
+        text = d.prop(w, "_NET_WM_WINDOW_OPACITY")
+        return None if "not found" in text else text.strip()
+    opacity = wait_for("the window's opacity property", opacity_property, timeout=5)
+    check("3031741620" in opacity, "level 1 is not alpha 180: %s" % opacity)
 
     # Black at alpha 180 over white: 255 - 180 = 75, give or take rounding.
     def blended():
