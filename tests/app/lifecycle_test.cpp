@@ -18,6 +18,7 @@
 #include "capture/capture.h"
 #include "platform/message_sink.h"
 #include "platform/scripted_wave_in.h"
+#include "tests/support/working_directory.h"
 #include "platform/sleep.h"
 #include "res/resource_ids.h"
 #include "tests/support/fake_window_host.h"
@@ -59,14 +60,10 @@ class ThreadedWindowHost : public FakeWindowHost {
   mutable std::mutex rectMutex_;
 };
 
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public InWorkingDirectory {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessaly-lifecycle-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
+    InWorkingDirectory::SetUp();
     Warnings().clear();
     SetMessageSink(&RecordWarning);
     SetWaveInDriver(&driver);
@@ -74,17 +71,13 @@ class Lifecycle : public ::testing::Test {
   void TearDown() override {
     SetWaveInDriver(nullptr);
     SetMessageSink(nullptr);
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    InWorkingDirectory::TearDown();
   }
 
   bool WorkingDirectoryEmpty() const { return std::filesystem::is_empty(dir_); }
 
   ScriptedWaveInDriver driver;
   ThreadedWindowHost host;
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
 };
 
 TEST_F(Lifecycle, CaptureThatCannotOpenEndsTheProgramLeavingNothingBehind) {

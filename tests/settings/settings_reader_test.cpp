@@ -8,7 +8,7 @@
 #include "app/tessaly_dlg.h"
 #include "settings/line_reader.h"
 #include "settings/settings_parser.h"
-#include "tests/settings/working_directory.h"
+#include "tests/support/working_directory.h"
 #include "tests/support/fake_window_host.h"
 
 namespace {

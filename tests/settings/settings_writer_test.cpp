@@ -12,7 +12,7 @@
 
 #include "app/tessaly_dlg.h"
 #include "settings/atomic_file.h"
-#include "tests/settings/working_directory.h"
+#include "tests/support/working_directory.h"
 #include "tests/support/fake_window_host.h"
 
 namespace {
