@@ -1,16 +1,15 @@
 #include "analysis/analysis_cycle.h"
 #include "analysis/frame_buffer.h"
-#include "app/tessaly_dlg.h"
 #include "capture/capture.h"
 
-void AnalyzeFrame(CTessalyDlg* dlg) {
+int AnalyzeFrame(MainWindowState* dlg) {
   g_nFrameFill = 0;
   if (CaptureRun() != 0) {
     // The capture is closed already; the close sequence does the rest. The
     // levels keep their last values and the frame is not read.
     dlg->m_bRunning = 0;
-    dlg->Window()->PostClose();
-    return;
+    return 1;
   }
   ComputeBandLevels(FrameBuffer, dlg->m_fBandLevel);
+  return 0;
 }

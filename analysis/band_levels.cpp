@@ -25,7 +25,7 @@ void ComputeBandLevels(const float* frame, std::atomic<float>* levels) {
   for (int i = 0; i < 2 * kAnalysisPoints; ++i) SpectrumBuffer[i] *= 0.001953125f;  // 1/512
 
   // Only the 16 bins named by the band table are read.
-  for (int band = 0; band < 16; ++band) {
+  for (int band = 0; band < kBandCount; ++band) {
     const std::uint32_t bin = BandBin(band);
     const double re = SpectrumBuffer[2 * bin];
     const double im = SpectrumBuffer[2 * bin + 1];

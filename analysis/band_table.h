@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr std::uint32_t BandTable[16] = {64,  128, 192, 256, 320, 384,  448,  512,
+#include "state/main_window_state.h"
+
+inline constexpr std::uint32_t BandTable[kBandCount] = {64,  128, 192, 256, 320, 384,  448,  512,
                                                 576, 640, 704, 768, 832, 1000, 2000, 4000};
 
 constexpr std::uint32_t BandBin(int band) { return BandTable[band] >> 6; }

@@ -10,13 +10,12 @@ constexpr unsigned kIntroStepMs = 10;
 constexpr unsigned kIntroPollMs = 100;
 constexpr unsigned kHoldStepMs = 50;
 constexpr int kHoldSteps = 40;  // 2 s
-constexpr unsigned kRedrawTimerId = 1;
 constexpr unsigned kRedrawMs = 45;
 constexpr std::uint32_t kCyclesPerAverage = 10;
 
 }  // namespace
 
-void RunWorker(CTessalyDlg* dlg, const WorkerSteps& steps) {
+void RunWorker(MainWindowState* dlg, const WorkerSteps& steps) {
   SleepMs(50);
   steps.drawIntroBackground(dlg);
   dlg->m_nIntroTimer = TimeSetEvent(kIntroStepMs, 1, steps.introStep, reinterpret_cast<std::uintptr_t>(dlg));
@@ -36,14 +35,14 @@ void RunWorker(CTessalyDlg* dlg, const WorkerSteps& steps) {
     if (dlg->m_bRunning.load() == 0) break;
   }
 
-  dlg->m_dcBack.FillSolidRect(dlg->m_rcMeter, MakeColor(0, 0, 0));
-  dlg->Window()->SetTimer(kRedrawTimerId, kRedrawMs);
+  steps.clearMeter(dlg);
+  steps.armRedrawTimer(dlg, kRedrawMs);
 
   std::uint32_t t0 = steps.tickCount();
   std::uint32_t sum = 0;
   std::uint32_t n = 0;
   while (dlg->m_bRunning.load() == 1) {
-    steps.analyzeFrame(dlg);
+    if (steps.analyzeFrame(dlg) != 0) steps.requestClose(dlg);
     const std::uint32_t t = steps.tickCount();
     ++n;
     sum += t - t0;  // unsigned: a wrap of the counter cancels out
@@ -57,5 +56,3 @@ void RunWorker(CTessalyDlg* dlg, const WorkerSteps& steps) {
 
   dlg->m_hWorker.store(0);
 }
-
-void WorkerThreadProc(CTessalyDlg* dlg) { RunWorker(dlg, WorkerSteps{}); }

@@ -1,20 +1,27 @@
-// The worker thread's body, with the steps it takes from other parts of the
-// program gathered in one record so that its timing can be exercised without
-// a sound device or a clock.
+// The worker thread's body. Every step it takes from other parts of the
+// program, the window's among them, comes in one record, so that the layer
+// that wires the program binds them and tests can run the timing without a
+// sound device, a clock or a window.
 #pragma once
 #include <cstdint>
 
-#include "app/tessaly_dlg.h"
 #include "platform/mm_timer.h"
-#include "platform/tick_count.h"
+#include "state/main_window_state.h"
 
 struct WorkerSteps {
-  void (*drawIntroBackground)(CTessalyDlg*) = &DrawIntroBackground;
-  TimerProc introStep = &IntroStepProc;
-  void (*analyzeFrame)(CTessalyDlg*) = &AnalyzeFrame;
-  std::uint32_t (*tickCount)() = &GetTickCount;
+  // The intro: its first picture, then its timer's callback.
+  void (*drawIntroBackground)(MainWindowState*) = nullptr;
+  TimerProc introStep = nullptr;
+  // One analysis cycle; non-zero when the recording failed.
+  int (*analyzeFrame)(MainWindowState*) = nullptr;
+  std::uint32_t (*tickCount)() = nullptr;
+  // The window's effects: clear the meter once the intro is over, arm the
+  // 45 ms redraw timer, and ask for the close after a failed recording.
+  void (*clearMeter)(MainWindowState*) = nullptr;
+  void (*armRedrawTimer)(MainWindowState*, unsigned ms) = nullptr;
+  void (*requestClose)(MainWindowState*) = nullptr;
 };
 
 // Intro, hold, redraw timer, then analysis cycles while m_bRunning is 1;
 // clears m_hWorker last.
-void RunWorker(CTessalyDlg* dlg, const WorkerSteps& steps);
+void RunWorker(MainWindowState* dlg, const WorkerSteps& steps);

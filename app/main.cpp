@@ -1,7 +1,7 @@
 // The desktop program.
 #include <QApplication>
 
-#include "app/qt_tessaly_app.h"
+#include "app/qt/tessaly_app.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

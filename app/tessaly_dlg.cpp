@@ -9,13 +9,14 @@
 #include "analysis/frame_buffer.h"
 #include "capture/capture.h"
 #include "platform/sleep.h"
+#include "render/draw_resources.h"
+#include "render/intro.h"
 #include "res/resource_ids.h"
 
 namespace {
 
 constexpr int IDCANCEL = 2;
 constexpr double kSampleRate = 65536.0;
-constexpr unsigned kRedrawTimerId = 1;
 constexpr float kStartBandLevel = 22.22f;
 // The close sequence waits this long for the worker before ending it.
 constexpr auto kWorkerWait = std::chrono::milliseconds(1200);
@@ -25,7 +26,7 @@ constexpr std::uintptr_t kWorkerRunning = 1;
 
 }  // namespace
 
-CTessalyDlg::CTessalyDlg(WindowHost* window) : m_pWnd(window) {}
+CTessalyDlg::CTessalyDlg(WindowHost* window) : MainWindowState(window) {}
 
 CTessalyDlg::~CTessalyDlg() {
   if (m_workerThread.joinable()) m_workerThread.join();
@@ -43,7 +44,7 @@ bool CTessalyDlg::OnInitDialog() {
   m_pWnd->NotifyIconAdd(m_nid);
 
   AllocateFrameBuffer();
-  if (CaptureOpen(kSampleRate) != 0) {
+  if (CaptureOpen(kSampleRate, &AccumulateSamples) != 0) {
     // The capture has told the user why; nothing is left behind, and the
     // settings file is neither read nor written.
     m_pWnd->NotifyIconDelete(m_nid);
@@ -64,12 +65,12 @@ bool CTessalyDlg::OnInitDialog() {
 
   for (auto& level : m_fBandLevel) level.store(kStartBandLevel);
 
-  for (int row = 0; row < kIntroRows; ++row) {
+  for (int row = 0; row < kBandRows; ++row) {
     std::strncpy(m_szIntroPattern[row], g_szIntroPicture[row], kIntroRowChars - 1);
     m_szIntroPattern[row][kIntroRowChars - 1] = '\0';
   }
 
-  CreateDrawingResources();
+  CreateDrawingResources(this);
 
   // Both surfaces are cleared before the worker exists: its first drawing
   // then follows these fills instead of racing them.
@@ -106,7 +107,7 @@ void CTessalyDlg::OnClose() {
   }
 
   m_pWnd->KillTimer(kRedrawTimerId);
-  ReleaseDrawingResources();
+  ReleaseDrawingResources(this);
   CaptureClose();
   FreeFrameBuffer();
   m_pWnd->EndDialog(IDCANCEL);

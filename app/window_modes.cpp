@@ -1,6 +1,6 @@
 // Transparency levels, click-through, topmost, full screen, and the mouse and
 // keys on the meter window.
-#include "app/layered_present.h"
+#include "app/transparency.h"
 #include "app/tessaly_dlg.h"
 
 void CTessalyDlg::OnLButtonDown(Point) {

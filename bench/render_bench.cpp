@@ -2,6 +2,9 @@
 // 1920 x 1080: the drawing that the 45 ms timer does.
 #include <benchmark/benchmark.h>
 
+#include "render/draw_resources.h"
+#include "render/meter_windowed.h"
+#include "render/meter_fullscreen.h"
 #include "app/tessaly_dlg.h"
 #include "tests/support/fake_window_host.h"
 
@@ -11,12 +14,12 @@ struct Renderer {
   explicit Renderer(Size screen) {
     host.screen = screen;
     host.client = {300, 150};
-    dlg.CreateDrawingResources();
+    CreateDrawingResources(&dlg);
     ApplyColorScheme(&dlg, 2);
     dlg.m_crCellOff = 0x1E1E1E;
     dlg.m_nCycleMs = 41;
   }
-  ~Renderer() { dlg.ReleaseDrawingResources(); }
+  ~Renderer() { ReleaseDrawingResources(&dlg); }
   FakeWindowHost host;
   CTessalyDlg dlg{&host};
 };

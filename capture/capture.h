@@ -41,8 +41,9 @@ extern std::int32_t g_nCaptureStage;
 extern std::int32_t g_nCaptureCloseCount;
 
 // 0 on success, 1 on failure; every failure leaves the module closed, and the
-// five user-facing conditions are reported through ShowWarning.
-int CaptureOpen(double sampleRate);
+// five user-facing conditions are reported through ShowWarning. consumer
+// receives every block that CaptureRun records; the module never names it.
+int CaptureOpen(double sampleRate, CaptureBlockCallback consumer);
 // Records afresh: queues every buffer, starts the device, hands blocks to the
 // callback until it asks to stop, then resets the device. Blocks the caller
 // for the recording. On failure the capture has been closed.

@@ -1,11 +1,10 @@
 #include <algorithm>
 
-#include "analysis/frame_buffer.h"
 #include "capture/capture.h"
 #include "capture/capture_memory.h"
 #include "platform/message_sink.h"
 
-int CaptureOpen(double sampleRate) {
+int CaptureOpen(double sampleRate, CaptureBlockCallback consumer) {
   if (WaveInGetNumDevs() == 0) {
     ShowWarning("电脑没有声卡");
     return 1;
@@ -33,7 +32,7 @@ int CaptureOpen(double sampleRate) {
   g_nCaptureStage = 1;
   g_nCaptureCloseCount = 0;
   capture->nSamplesPerBlock = 100;
-  capture->pfnBlock = &AccumulateSamples;
+  capture->pfnBlock = consumer;
   capture->nBytesPerSample = 2;
   capture->nChannels = 1;
 

@@ -3,8 +3,8 @@
 // a band's 17 rows takes in each display style.
 #pragma once
 #include "platform/geometry.h"
+#include "state/main_window_state.h"
 
-constexpr int kBandRows = 17;
 constexpr int kTopZoneRows = 2;
 
 // One frame of one band. Clamps level to 17 and remembers it in lastLevel.

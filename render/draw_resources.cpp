@@ -1,4 +1,6 @@
-#include "app/tessaly_dlg.h"
+#include "render/draw_resources.h"
+
+#include "render/meter_fullscreen.h"
 #include "res/bitmaps.h"
 #include "res/resource_ids.h"
 
@@ -21,93 +23,72 @@ constexpr SchemeColors kSchemes[] = {
 
 }  // namespace
 
-void CTessalyDlg::CreateDrawingResources() {
-  m_rcMeter = m_pWnd->GetClientRect();
+void CreateDrawingResources(MainWindowState* dlg) {
+  dlg->m_rcMeter = dlg->Window()->GetClientRect();
 
-  m_pOldBmpBack = nullptr;
-  m_bmpBack.Create(m_rcMeter.right - m_rcMeter.left, m_rcMeter.bottom - m_rcMeter.top);
-  m_pOldBmpBack = m_dcBack.Select(&m_bmpBack);
+  dlg->m_pOldBmpBack = nullptr;
+  dlg->m_bmpBack.Create(dlg->m_rcMeter.right - dlg->m_rcMeter.left, dlg->m_rcMeter.bottom - dlg->m_rcMeter.top);
+  dlg->m_pOldBmpBack = dlg->m_dcBack.Select(&dlg->m_bmpBack);
 
-  const Size screen = m_pWnd->ScreenSize();
-  m_cxScreen = screen.cx < 400 ? 400 : screen.cx;
-  m_cyScreen = screen.cy < 300 ? 300 : screen.cy;
+  const Size screen = dlg->Window()->ScreenSize();
+  dlg->m_cxScreen = screen.cx < 400 ? 400 : screen.cx;
+  dlg->m_cyScreen = screen.cy < 300 ? 300 : screen.cy;
 
-  m_pOldBmpFull = nullptr;
-  m_bmpFull.Create(m_cxScreen, m_cyScreen);
-  m_pOldBmpFull = m_dcFull.Select(&m_bmpFull);
+  dlg->m_pOldBmpFull = nullptr;
+  dlg->m_bmpFull.Create(dlg->m_cxScreen, dlg->m_cyScreen);
+  dlg->m_pOldBmpFull = dlg->m_dcFull.Select(&dlg->m_bmpFull);
 
-  ComputeFullScreenLayout(this);
+  ComputeFullScreenLayout(dlg);
 
   const struct {
     int id;
     Bitmap* bitmap;
   } loads[] = {
-      {169, &m_bmp169}, {141, &m_bmp141}, {168, &m_bmp168}, {137, &m_bmp137}, {139, &m_bmp139},
-      {140, &m_bmp140}, {135, &m_bmp135}, {149, &m_bmp149}, {142, &m_bmp142}, {150, &m_bmp150},
-      {151, &m_bmp151}, {152, &m_bmp152}, {143, &m_bmp143}, {144, &m_bmp144}, {145, &m_bmp145},
-      {146, &m_bmp146}, {147, &m_bmp147}, {148, &m_bmp148}, {155, &m_bmp155},
+      {169, &dlg->m_bmp169}, {141, &dlg->m_bmp141}, {168, &dlg->m_bmp168}, {137, &dlg->m_bmp137}, {139, &dlg->m_bmp139},
+      {140, &dlg->m_bmp140}, {135, &dlg->m_bmp135}, {149, &dlg->m_bmp149}, {142, &dlg->m_bmp142}, {150, &dlg->m_bmp150},
+      {151, &dlg->m_bmp151}, {152, &dlg->m_bmp152}, {143, &dlg->m_bmp143}, {144, &dlg->m_bmp144}, {145, &dlg->m_bmp145},
+      {146, &dlg->m_bmp146}, {147, &dlg->m_bmp147}, {148, &dlg->m_bmp148}, {155, &dlg->m_bmp155},
       // The digits' ids are not in digit order.
-      {156, &m_bmpDigit[0]}, {158, &m_bmpDigit[1]}, {159, &m_bmpDigit[2]}, {160, &m_bmpDigit[3]},
-      {161, &m_bmpDigit[4]}, {162, &m_bmpDigit[5]}, {165, &m_bmpDigit[6]}, {163, &m_bmpDigit[7]},
-      {164, &m_bmpDigit[8]}, {157, &m_bmpDigit[9]},
+      {156, &dlg->m_bmpDigit[0]}, {158, &dlg->m_bmpDigit[1]}, {159, &dlg->m_bmpDigit[2]}, {160, &dlg->m_bmpDigit[3]},
+      {161, &dlg->m_bmpDigit[4]}, {162, &dlg->m_bmpDigit[5]}, {165, &dlg->m_bmpDigit[6]}, {163, &dlg->m_bmpDigit[7]},
+      {164, &dlg->m_bmpDigit[8]}, {157, &dlg->m_bmpDigit[9]},
   };
   for (const auto& load : loads) LoadResourceBitmap(load.id, *load.bitmap);
 
-  m_bmpSprite.Create(m_rcMeter.right, m_rcMeter.bottom);
-  m_pOldBmpSprite = m_dcSprite.Select(&m_bmpSprite);
+  dlg->m_bmpSprite.Create(dlg->m_rcMeter.right, dlg->m_rcMeter.bottom);
+  dlg->m_pOldBmpSprite = dlg->m_dcSprite.Select(&dlg->m_bmpSprite);
 
-  m_fontSmall.Create(8, 4);
-  m_brBlack.CreateSolid(0x000000);
-  m_penGray.CreateSolid(1, 0xB4B4B4);
+  dlg->m_fontSmall.Create(8, 4);
+  dlg->m_brBlack.CreateSolid(0x000000);
+  dlg->m_penGray.CreateSolid(1, 0xB4B4B4);
 }
 
 // Each surface gets its own bitmap back before the bitmaps it held are
 // released, so no surface is ever left pointing at freed pixels.
-void CTessalyDlg::ReleaseDrawingResources() {
-  if (m_pOldBmpSprite != nullptr) m_dcSprite.Select(m_pOldBmpSprite);
-  m_pOldBmpSprite = nullptr;
-  m_bmpSprite.Release();
+void ReleaseDrawingResources(MainWindowState* dlg) {
+  if (dlg->m_pOldBmpSprite != nullptr) dlg->m_dcSprite.Select(dlg->m_pOldBmpSprite);
+  dlg->m_pOldBmpSprite = nullptr;
+  dlg->m_bmpSprite.Release();
 
-  for (Bitmap* bitmap : {&m_bmp169, &m_bmp141, &m_bmp168, &m_bmp137, &m_bmp139, &m_bmp140, &m_bmp135, &m_bmp149,
-                         &m_bmp151, &m_bmp152, &m_bmp142, &m_bmp143, &m_bmp144, &m_bmp145, &m_bmp146, &m_bmp147,
-                         &m_bmp148, &m_bmp150, &m_bmp155})
+  for (Bitmap* bitmap : {&dlg->m_bmp169, &dlg->m_bmp141, &dlg->m_bmp168, &dlg->m_bmp137, &dlg->m_bmp139, &dlg->m_bmp140, &dlg->m_bmp135, &dlg->m_bmp149,
+                         &dlg->m_bmp151, &dlg->m_bmp152, &dlg->m_bmp142, &dlg->m_bmp143, &dlg->m_bmp144, &dlg->m_bmp145, &dlg->m_bmp146, &dlg->m_bmp147,
+                         &dlg->m_bmp148, &dlg->m_bmp150, &dlg->m_bmp155})
     bitmap->Release();
-  for (Bitmap& digit : m_bmpDigit) digit.Release();
+  for (Bitmap& digit : dlg->m_bmpDigit) digit.Release();
 
-  if (m_pOldBmpFull != nullptr) m_dcFull.Select(m_pOldBmpFull);
-  m_pOldBmpFull = nullptr;
-  m_bmpFull.Release();
+  if (dlg->m_pOldBmpFull != nullptr) dlg->m_dcFull.Select(dlg->m_pOldBmpFull);
+  dlg->m_pOldBmpFull = nullptr;
+  dlg->m_bmpFull.Release();
 
-  if (m_pOldBmpBack != nullptr) m_dcBack.Select(m_pOldBmpBack);
-  m_pOldBmpBack = nullptr;
-  m_bmpBack.Release();
+  if (dlg->m_pOldBmpBack != nullptr) dlg->m_dcBack.Select(dlg->m_pOldBmpBack);
+  dlg->m_pOldBmpBack = nullptr;
+  dlg->m_bmpBack.Release();
 
-  m_fontSmall.Release();
+  dlg->m_fontSmall.Release();
 }
 
-void ApplyColorScheme(CTessalyDlg* dlg, int scheme) {
+void ApplyColorScheme(MainWindowState* dlg, int scheme) {
   const SchemeColors& colors = (scheme >= 2 && scheme <= 5) ? kSchemes[scheme] : kSchemes[1];
   dlg->m_crBar = colors.bar;
   dlg->m_crTopZone = colors.topZone;
-}
-
-void CTessalyDlg::OnColorWhite() {
-  m_nColorScheme = 1;
-  ApplyColorScheme(this, 1);
-}
-void CTessalyDlg::OnColorGreen() {
-  m_nColorScheme = 2;
-  ApplyColorScheme(this, 2);
-}
-void CTessalyDlg::OnColorBlue() {
-  m_nColorScheme = 3;
-  ApplyColorScheme(this, 3);
-}
-void CTessalyDlg::OnColorPurple() {
-  m_nColorScheme = 4;
-  ApplyColorScheme(this, 4);
-}
-void CTessalyDlg::OnColorSilver() {
-  m_nColorScheme = 5;
-  ApplyColorScheme(this, 5);
 }

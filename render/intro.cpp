@@ -1,6 +1,6 @@
 #include "render/intro.h"
 
-#include "app/tessaly_dlg.h"
+#include "render/present.h"
 #include "render/band_model.h"
 #include "render/meter_geometry.h"
 #include "render/sprite_copy.h"
@@ -32,7 +32,7 @@ void ResetIntroState() {
   g_nIntroPrevCol = 0;
 }
 
-void DrawIntroBackground(CTessalyDlg* dlg) {
+void DrawIntroBackground(MainWindowState* dlg) {
   const COLORREF cellOff = dlg->m_crCellOff.load();
   for (int col = 0; col < kGridColumns; ++col)
     for (int row = 0; row < kBandRows; ++row)
@@ -45,7 +45,7 @@ void DrawIntroBackground(CTessalyDlg* dlg) {
 // settled, the next lit cell of the picture enters at column 15. Columns fill
 // left to right, each from the top row down; unlit cells cost no tick.
 void IntroStepProc(unsigned, unsigned, std::uintptr_t dwUser, std::uintptr_t, std::uintptr_t) {
-  auto* dlg = reinterpret_cast<CTessalyDlg*>(dwUser);
+  auto* dlg = reinterpret_cast<MainWindowState*>(dwUser);
   if (dlg->m_bIntro.load() != 1) {
     PresentLayered(dlg);
     return;

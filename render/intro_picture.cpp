@@ -1,8 +1,8 @@
-#include "app/tessaly_dlg.h"
+#include "render/intro.h"
 
 // The picture that the intro builds out of meter cells: a word on rows 0 to 7,
 // four blank rows, and the version on rows 12 to 16.
-const char* const g_szIntroPicture[kIntroRows] = {
+const char* const g_szIntroPicture[kBandRows] = {
     "8.8.888.888.888.",
     "8.8..8..8....8..",
     "8.8..8..8....8..",

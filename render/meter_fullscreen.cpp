@@ -1,6 +1,5 @@
 #include "render/meter_fullscreen.h"
 
-#include "app/tessaly_dlg.h"
 #include "render/band_model.h"
 
 namespace {
@@ -18,7 +17,7 @@ int FullScreenShownHeight(int band) { return g_nFsBarHeight[band]; }
 
 // The window-mode picture (a 299-pixel-wide design) scaled to the screen's
 // width; every product is formed before it is divided.
-void ComputeFullScreenLayout(CTessalyDlg* dlg) {
+void ComputeFullScreenLayout(MainWindowState* dlg) {
   const int cx = dlg->m_cxScreen;
   const int cy = dlg->m_cyScreen;
   dlg->m_nFsLeft = 6 * cx / 299;
@@ -31,7 +30,7 @@ void ComputeFullScreenLayout(CTessalyDlg* dlg) {
   dlg->m_nFsTop = t > cy ? 0 : (cy - t) / 2;
 }
 
-void DrawMeterFullScreen(CTessalyDlg* dlg, Surface& surface, const int levels[kBandCount]) {
+void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int levels[kBandCount]) {
   const CellColors colors{dlg->m_crBar.load(), dlg->m_crTopZone.load(), dlg->m_crCellOff.load()};
   const int mode = dlg->m_nDisplayMode;
   const int width = dlg->m_nFsBarWidth;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "analysis/band_table.h"
-#include "app/tessaly_dlg.h"
+#include "render/status_strip.h"
 #include "render/band_model.h"
 #include "render/meter_geometry.h"
 
@@ -22,19 +22,7 @@ void ResetWindowedMeterState() {
 
 int WindowedShownHeight(int band) { return g_nBarHeight[band]; }
 
-void CTessalyDlg::OnTimer(unsigned) {
-  if (m_bIntro.load() == 1) return;
-  int levels[kBandCount];
-  for (int b = 0; b < kBandCount; ++b) levels[b] = static_cast<int>(m_fBandLevel[b].load());
-  if (m_bFullScreen.load() == 0) {
-    DrawMeterWindowed(this, m_dcBack, levels);
-  } else {
-    DrawMeterFullScreen(this, m_dcFull, levels);
-  }
-  PresentLayered(this);
-}
-
-void DrawMeterWindowed(CTessalyDlg* dlg, Surface& surface, const int levels[kBandCount]) {
+void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[kBandCount]) {
   dlg->m_pOldBrush = surface.Select(&dlg->m_brBlack);
   dlg->m_pOldPen = surface.Select(&dlg->m_penGray);
   dlg->m_pOldFont = surface.Select(&dlg->m_fontSmall);

@@ -1,6 +1,12 @@
-// The window-mode meter's own state and its frequency labels.
+// The window-mode meter, its own state and its frequency labels.
 #pragma once
 #include <cstdint>
+
+#include "platform/surface.h"
+#include "state/main_window_state.h"
+
+// One frame: bands, labels and the status strip into surface.
+void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[kBandCount]);
 
 // Back to the values at program start (all levels and heights 0); for tests.
 void ResetWindowedMeterState();

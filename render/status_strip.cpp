@@ -1,6 +1,5 @@
 #include "render/status_strip.h"
 
-#include "app/tessaly_dlg.h"
 #include "render/meter_geometry.h"
 #include "render/sprite_copy.h"
 
@@ -15,7 +14,7 @@ constexpr int kSilentFramesForSquare = 44;
 
 // The triangle of the current cycle frame: 9 frames bright, then four fading
 // steps of 3 frames and one dark frame that ends the cycle.
-Bitmap& CycleBitmap(CTessalyDlg* dlg) {
+Bitmap& CycleBitmap(MainWindowState* dlg) {
   if (g_nIdleFrame <= 9) return dlg->m_bmp143;
   if (g_nIdleFrame <= 12) return dlg->m_bmp144;
   if (g_nIdleFrame <= 15) return dlg->m_bmp145;
@@ -32,7 +31,7 @@ void ResetStatusStripState() {
   g_nIdleFrame = 1;
 }
 
-void DrawStatusStrip(CTessalyDlg* dlg, Surface& surface, int levelSum) {
+void DrawStatusStrip(MainWindowState* dlg, Surface& surface, int levelSum) {
   CopyBitmap(dlg, surface, dlg->m_bmp155, 240, kStripTop);
   // One read: all three digits come from the same, already limited value.
   std::uint32_t cycleMs = dlg->m_nCycleMs.load();

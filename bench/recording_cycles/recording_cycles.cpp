@@ -20,11 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/analysis_cycle.h"
 #include "analysis/frame_buffer.h"
 #include "app/tessaly_dlg.h"
 #include "capture/capture.h"
-#include "platform/pulse_wave_in.h"
-#include "tests/sound/private_sound_server.h"
+#include "platform/pulse/pulse_wave_in.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/fake_window_host.h"
 
 namespace {
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
   {
     CTessalyDlg dlg(&host);
     dlg.m_bRunning = 1;
-    if (!AllocateFrameBuffer() || CaptureOpen(65536.0) != 0) {
+    if (!AllocateFrameBuffer() || CaptureOpen(65536.0, &AccumulateSamples) != 0) {
       std::fprintf(stderr, "cannot open the capture\n");
       status = 1;
     } else {

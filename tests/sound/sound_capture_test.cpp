@@ -15,8 +15,8 @@
 #include "app/tessaly_dlg.h"
 #include "capture/capture.h"
 #include "platform/message_sink.h"
-#include "platform/pulse_wave_in.h"
-#include "tests/sound/private_sound_server.h"
+#include "platform/pulse/pulse_wave_in.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/fake_window_host.h"
 
 namespace {
@@ -48,7 +48,7 @@ class SoundCaptureTest : public ::testing::Test {
   void StartServerPlaying(double hz, int amplitude) {
     ASSERT_EQ(server.Start(), "");
     ASSERT_EQ(server.PlayTone(hz, amplitude), "");
-    ASSERT_EQ(CaptureOpen(65536.0), 0);
+    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
     ASSERT_TRUE(g_warnings.empty());
     // The first recording of a new stream may wait for the sink to get going.
     AnalyzeFrame(&dlg);
@@ -117,22 +117,22 @@ TEST_F(SoundCaptureTest, SilenceReadsZeroInEveryBand) {
 }
 
 // Runs one cycle while another thread does something to the server once the
-// recording is under way.
-void AnalyzeWhile(CTessalyDlg& dlg, pid_t server, int signal) {
+// recording is under way. Returns the cycle's result.
+int AnalyzeWhile(CTessalyDlg& dlg, pid_t server, int signal) {
   std::thread saboteur([server, signal] {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     kill(server, signal);
   });
-  AnalyzeFrame(&dlg);
+  const int result = AnalyzeFrame(&dlg);
   saboteur.join();
+  return result;
 }
 
-TEST_F(SoundCaptureTest, ServerKilledDuringARecordingClosesTheCaptureAndAsksToClose) {
+TEST_F(SoundCaptureTest, ServerKilledDuringARecordingClosesTheCaptureAndFailsTheCycle) {
   StartServerPlaying(512, 10000);
   for (auto& level : dlg.m_fBandLevel) level = 7.0f;
-  AnalyzeWhile(dlg, server.ServerPid(), SIGKILL);
+  EXPECT_EQ(AnalyzeWhile(dlg, server.ServerPid(), SIGKILL), 1) << "the worker then asks to close";
   EXPECT_EQ(dlg.m_bRunning, 0);
-  EXPECT_EQ(host.closeRequests, 1);
   EXPECT_EQ(g_pCapture, nullptr);
   EXPECT_EQ(g_bCaptureOpen, 0);
   for (const auto& level : dlg.m_fBandLevel) EXPECT_EQ(level.load(), 7.0f);
@@ -142,11 +142,11 @@ TEST_F(SoundCaptureTest, ServerKilledDuringARecordingClosesTheCaptureAndAsksToCl
 TEST_F(SoundCaptureTest, ServerThatStopsAnsweringFailsTheRecordingAfterSeconds) {
   StartServerPlaying(512, 10000);
   const auto start = std::chrono::steady_clock::now();
-  AnalyzeWhile(dlg, server.ServerPid(), SIGSTOP);
+  const int result = AnalyzeWhile(dlg, server.ServerPid(), SIGSTOP);
   const auto waited = std::chrono::steady_clock::now() - start;
   kill(server.ServerPid(), SIGCONT);
+  EXPECT_EQ(result, 1);
   EXPECT_EQ(dlg.m_bRunning, 0);
-  EXPECT_EQ(host.closeRequests, 1);
   EXPECT_EQ(g_pCapture, nullptr);
   // A slow start of the server must not count as a failure.
   EXPECT_GE(waited, std::chrono::seconds(5));
@@ -157,7 +157,7 @@ TEST_F(SoundCaptureTest, NoServerMeansNoSoundCard) {
   ASSERT_EQ(server.Start(), "");
   const std::string socket = "unix:" + server.Directory() + "/nobody-here";
   setenv("PULSE_SERVER", socket.c_str(), 1);
-  EXPECT_EQ(CaptureOpen(65536.0), 1);
+  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 1);
   EXPECT_EQ(g_warnings, std::vector<std::string>{"电脑没有声卡"});
   EXPECT_EQ(g_pCapture, nullptr);
 }

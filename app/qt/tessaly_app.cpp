@@ -1,0 +1,68 @@
+#include "app/qt/tessaly_app.h"
+
+#include <QApplication>
+#include <QImage>
+#include <vector>
+
+#include "app/qt/about_dlg.h"
+#include "app/tessaly_dlg.h"
+#include "platform/message_sink.h"
+#include "platform/pulse/pulse_wave_in.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/window_host.h"
+#include "res/app_icon.h"
+
+CTessalyApp theApp;
+
+namespace {
+
+// The meter control's client area. The drawing reaches from (7, 8) to
+// (291, 140), so the meter needs 292 x 141 pixels; 300 x 150 leaves the same
+// margin below and to the right as above and to the left.
+constexpr Size kMeterClientSize{300, 150};
+
+QImage TrayPicture() {
+  const std::vector<std::uint32_t> argb = AppIconArgb32();
+  return QImage(reinterpret_cast<const uchar*>(argb.data()), kAppIconSize, kAppIconSize, QImage::Format_ARGB32)
+      .copy();
+}
+
+void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg) {
+  QtWindowEvents& events = host.Events();
+  events.leftButtonDown = [&dlg](Point p) { dlg.OnLButtonDown(p); };
+  events.leftButtonDoubleClick = [&dlg](Point p) { dlg.OnLButtonDblClk(p); };
+  events.keyDown = [&dlg](int virtualKey) { return dlg.PreTranslateKeyDown(virtualKey); };
+  events.contextMenu = [&dlg](Point p) { dlg.OnWindowContextMenu(p); };
+  events.timer = [&dlg](unsigned id) { dlg.OnTimer(id); };
+  events.close = [&dlg] { dlg.OnClose(); };
+  events.trayNotify = [&dlg](unsigned id, unsigned message) { dlg.OnTrayNotify(id, message); };
+  events.aboutBox = [&host] { RunAboutDialog(host.Widget()); };
+}
+
+}  // namespace
+
+bool CTessalyApp::InitInstance() {
+  // Declared in this order so that they go in reverse: the main window before
+  // the desktop window it uses, both before the driver of its capture.
+  const std::unique_ptr<WaveInDriver> driver = CreatePulseWaveInDriver();
+  SetWaveInDriver(driver.get());
+  SetMessageSink(&ShowWarningBox);
+  {
+    QtWindowHost host(kMeterClientSize, TrayPicture());
+    CTessalyDlg dlg(&host);
+    ConnectEvents(host, dlg);
+
+    if (dlg.OnInitDialog()) {
+      host.Show();
+      QApplication::exec();
+      // Should the loop end some other way, the close sequence still runs:
+      // the worker must be stopped before the window goes.
+      if (!host.Ended()) dlg.OnClose();
+    } else {
+      m_nExitCode = 1;
+    }
+  }
+  SetMessageSink(nullptr);
+  SetWaveInDriver(nullptr);
+  return false;
+}

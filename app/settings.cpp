@@ -1,0 +1,44 @@
+// The settings file applied to the window at start-up and filled from it at
+// shutdown.
+#include "app/transparency.h"
+#include "app/tessaly_dlg.h"
+#include "render/draw_resources.h"
+#include "settings/settings_file.h"
+
+int CTessalyDlg::LoadSettings() {
+  const Rect clientRect = m_pWnd->GetClientRect();
+  const Size client{clientRect.Width(), clientRect.Height()};
+  SettingsValues values;
+  const int result = ReadSettingsFile(kSettingsFileName, m_pWnd->ScreenSize(), client, values);
+
+  m_ptWindow = {values.xpos, values.ypos};
+  m_nDisplayMode = values.mode;
+  m_bTopmost = values.top;
+  m_bClickThrough = values.mouse;
+  // Without a tray host the window's own right-button menu is the only way
+  // to the controls, and a click-through window never receives that click.
+  if (m_bClickThrough == 1 && !m_pWnd->IsSystemTrayAvailable()) m_bClickThrough = 0;
+  m_nAlphaLevel = values.transparent;
+  m_nColorScheme = values.color;
+
+  ApplyColorScheme(this, m_nColorScheme);
+  ApplyAlphaLevel(this, m_nAlphaLevel);
+  m_pWnd->MoveWindow(m_ptWindow.x, m_ptWindow.y, client.cx, client.cy);
+  m_pWnd->SetTopmostBand(m_bTopmost == 1);
+  return result;
+}
+
+int CTessalyDlg::SaveSettings() {
+  const Rect rect = m_pWnd->GetWindowRect();
+  m_ptWindow = {rect.left, rect.top};
+
+  SettingsValues values;
+  values.xpos = m_ptWindow.x;
+  values.ypos = m_ptWindow.y;
+  values.top = m_bTopmost;
+  values.mode = m_nDisplayMode;
+  values.mouse = m_bClickThrough;
+  values.transparent = m_nAlphaLevel;
+  values.color = m_nColorScheme;
+  return WriteSettingsFile(kSettingsFileName, values);
+}

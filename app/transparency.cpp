@@ -1,0 +1,43 @@
+// The transparency levels and the layered window style.
+#include "app/transparency.h"
+
+#include "app/tessaly_dlg.h"
+#include "render/present.h"
+
+namespace {
+
+// Constant alpha of levels 0 to 5; the figures are not the menu's percentages.
+constexpr std::uint8_t AlphaOfLevel(int level) {
+  switch (level) {
+    case 1: return 180;
+    case 2: return 140;
+    case 3: return 100;
+    case 4: return 60;
+    default: return 255;
+  }
+}
+
+}  // namespace
+
+void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha) {
+  // Only the UI thread writes m_blend; the presenting threads read it whole.
+  BlendFunction blend = dlg->m_blend.load();
+  blend.SourceConstantAlpha = alpha;
+  dlg->m_blend.store(blend);
+}
+
+void ApplyLayeredStyle(CTessalyDlg* dlg) {
+  WindowHost* window = dlg->Window();
+  std::uint32_t style = window->GetExStyle() | WS_EX_LAYERED;
+  if (dlg->m_bClickThrough == 1)
+    style |= WS_EX_TRANSPARENT;
+  else
+    style &= ~WS_EX_TRANSPARENT;
+  window->SetExStyle(style);
+}
+
+void ApplyAlphaLevel(CTessalyDlg* dlg, int level) {
+  dlg->m_crCellOff.store(level == kNoBackgroundLevel ? MakeColor(0, 0, 0) : kCellOffGrey);
+  SetConstantAlpha(dlg, AlphaOfLevel(level));
+  ApplyLayeredStyle(dlg);
+}

@@ -1,0 +1,88 @@
+#include "platform/pulse/pulse_wave_in.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/pulse/connection.h"
+#include "platform/pulse/recorder.h"
+
+namespace {
+
+void OnSource(pa_context*, const pa_source_info* info, int eol, void* count) {
+  if (eol == 0 && info != nullptr) ++*static_cast<unsigned*>(count);
+}
+
+class PulseWaveInDriver final : public WaveInDriver {
+ public:
+  unsigned GetNumDevs() override {
+    PulseConnection connection;
+    if (connection.Connect("Tessaly") != 0) return 0;
+    PulseLock lock(connection);
+    unsigned count = 0;
+    pa_operation* listing = pa_context_get_source_info_list(connection.Context(), &OnSource, &count);
+    if (listing == nullptr) return 0;
+    const bool answered = connection.WaitFor(listing, std::chrono::steady_clock::now() + kPulseReplyTimeout);
+    const bool complete = answered && pa_operation_get_state(listing) == PA_OPERATION_DONE;
+    pa_operation_unref(listing);
+    return complete ? count : 0;
+  }
+
+  unsigned Open(WaveInHandle* device, const WaveFormat& format) override {
+    auto recorder = std::make_unique<PulseRecorder>();
+    const unsigned result = recorder->Open(format);
+    if (result != kWaveInOk) return result;
+    *device = recorder.get();
+    devices_.push_back(std::move(recorder));
+    return kWaveInOk;
+  }
+
+  unsigned PrepareHeader(WaveInHandle device, WaveHeader* header, unsigned headerSize) override {
+    if (Find(device) == nullptr) return kWaveInInvalidHandle;
+    if (!Valid(header, headerSize)) return kWaveInInvalidParam;
+    header->flags.fetch_or(kWaveHeaderPrepared);
+    return kWaveInOk;
+  }
+
+  unsigned AddBuffer(WaveInHandle device, WaveHeader* header, unsigned headerSize) override {
+    PulseRecorder* recorder = Find(device);
+    if (recorder == nullptr) return kWaveInInvalidHandle;
+    if (!Valid(header, headerSize)) return kWaveInInvalidParam;
+    if ((header->flags.load() & kWaveHeaderPrepared) == 0) return kWaveInUnprepared;
+    return recorder->AddBuffer(header);
+  }
+
+  unsigned Start(WaveInHandle device) override {
+    PulseRecorder* recorder = Find(device);
+    return recorder != nullptr ? recorder->Start() : kWaveInInvalidHandle;
+  }
+
+  unsigned Reset(WaveInHandle device) override {
+    PulseRecorder* recorder = Find(device);
+    return recorder != nullptr ? recorder->Reset() : kWaveInInvalidHandle;
+  }
+
+  unsigned Close(WaveInHandle device) override {
+    const auto it = std::find_if(devices_.begin(), devices_.end(), [device](const auto& d) { return d.get() == device; });
+    if (it == devices_.end()) return kWaveInInvalidHandle;
+    devices_.erase(it);
+    return kWaveInOk;
+  }
+
+ private:
+  PulseRecorder* Find(WaveInHandle device) const {
+    for (const auto& d : devices_)
+      if (d.get() == device) return d.get();
+    return nullptr;
+  }
+
+  static bool Valid(const WaveHeader* header, unsigned headerSize) {
+    return header != nullptr && headerSize == sizeof(WaveHeader) && header->data != nullptr &&
+           header->bufferLength > 0 && header->bufferLength % 2 == 0;
+  }
+
+  std::vector<std::unique_ptr<PulseRecorder>> devices_;
+};
+
+}  // namespace
+
+std::unique_ptr<WaveInDriver> CreatePulseWaveInDriver() { return std::make_unique<PulseWaveInDriver>(); }

@@ -1,0 +1,239 @@
+#include "platform/pulse/recorder.h"
+
+#include <pulse/rtclock.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+unsigned ResultOf(int paError) {
+  switch (paError) {
+    case 0:
+      return kWaveInOk;
+    // A source that another client holds exclusively: what "in use" means on
+    // a server that otherwise shares its devices.
+    case PA_ERR_BUSY:
+      return kWaveInAllocated;
+    case PA_ERR_NOENTITY:
+      return kWaveInBadDevice;
+    case PA_ERR_NOTSUPPORTED:
+      return kWaveInBadFormat;
+    default:
+      return kWaveInError;
+  }
+}
+
+bool IsSupported(const WaveFormat& format) {
+  return format.formatTag == kWaveFormatPcm && format.bitsPerSample == 16 && format.channels >= 1 &&
+         format.channels <= PA_CHANNELS_MAX && format.blockAlign == 2 * format.channels &&
+         format.samplesPerSecond > 0 && format.samplesPerSecond <= PA_RATE_MAX;
+}
+
+}  // namespace
+
+PulseRecorder::~PulseRecorder() {
+  if (connection_.Mainloop() == nullptr || connection_.Context() == nullptr) return;
+  PulseLock lock(connection_);
+  started_ = false;
+  ReturnQueued();
+  if (silenceTimer_ != nullptr) {
+    pa_threaded_mainloop_get_api(connection_.Mainloop())->time_free(silenceTimer_);
+    silenceTimer_ = nullptr;
+  }
+  if (pendingFlush_ != nullptr) {
+    pa_operation_unref(pendingFlush_);
+    pendingFlush_ = nullptr;
+  }
+  if (stream_ != nullptr) {
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_read_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+  }
+}
+
+unsigned PulseRecorder::Open(const WaveFormat& format) {
+  if (!IsSupported(format)) return kWaveInBadFormat;
+  const int connected = connection_.Connect("Tessaly");
+  if (connected != 0) return ResultOf(connected);
+
+  PulseLock lock(connection_);
+  pa_context* context = connection_.Context();
+  pa_sample_spec sampleSpec{};
+  sampleSpec.format = PA_SAMPLE_S16LE;
+  sampleSpec.rate = format.samplesPerSecond;
+  sampleSpec.channels = static_cast<std::uint8_t>(format.channels);
+  stream_ = pa_stream_new(context, "Tessaly capture", &sampleSpec, nullptr);
+  if (stream_ == nullptr) return ResultOf(pa_context_errno(context));
+  pa_stream_set_state_callback(stream_, &OnStreamState, this);
+  pa_stream_set_read_callback(stream_, &OnReadable, this);
+
+  pa_buffer_attr attributes{};
+  attributes.maxlength = static_cast<std::uint32_t>(-1);
+  attributes.tlength = static_cast<std::uint32_t>(-1);
+  attributes.prebuf = static_cast<std::uint32_t>(-1);
+  attributes.minreq = static_cast<std::uint32_t>(-1);
+  attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kPulseFragmentMicroseconds, &sampleSpec));
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+  if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0) return ResultOf(pa_context_errno(context));
+  connection_.WaitUntil(
+      [this] {
+        const pa_stream_state_t state = pa_stream_get_state(stream_);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+      },
+      std::chrono::steady_clock::now() + kPulseReplyTimeout);
+  if (pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    const int error = pa_context_errno(context);
+    return error != 0 ? ResultOf(error) : kWaveInError;
+  }
+  silenceTimer_ = pa_context_rttime_new(context, PA_USEC_INVALID, &OnSilence, this);
+  if (silenceTimer_ == nullptr) return kWaveInError;
+  return kWaveInOk;
+}
+
+unsigned PulseRecorder::AddBuffer(WaveHeader* header) {
+  PulseLock lock(connection_);
+  if (failed_) return kWaveInError;
+  header->bytesRecorded = 0;
+  header->flags.fetch_and(~kWaveHeaderDone);
+  header->flags.fetch_or(kWaveHeaderInQueue);
+  queue_.push_back(header);
+  return kWaveInOk;
+}
+
+unsigned PulseRecorder::Start() {
+  PulseLock lock(connection_);
+  if (failed_) return kWaveInError;
+  if (started_) return kWaveInOk;
+  // Whatever the server sent before the last reset's cork and flush took
+  // effect arrives before the flush's reply; wait for it, then drop what is
+  // still readable, so that the recording holds only fresh samples.
+  if (pendingFlush_ != nullptr) {
+    const bool answered = connection_.WaitFor(pendingFlush_, std::chrono::steady_clock::now() + kPulseReplyTimeout);
+    pa_operation_unref(pendingFlush_);
+    pendingFlush_ = nullptr;
+    if (!answered) Fail();
+    if (failed_) return kWaveInError;
+  }
+  DiscardReadable();
+  pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr);
+  if (uncork == nullptr) {
+    Fail();
+    return kWaveInError;
+  }
+  pa_operation_unref(uncork);
+  started_ = true;
+  ArmSilenceTimer(true);
+  return kWaveInOk;
+}
+
+unsigned PulseRecorder::Reset() {
+  PulseLock lock(connection_);
+  started_ = false;
+  ArmSilenceTimer(false);
+  ReturnQueued();
+  if (failed_) return kWaveInError;
+  pa_operation* cork = pa_stream_cork(stream_, 1, nullptr, nullptr);
+  if (cork != nullptr) pa_operation_unref(cork);
+  if (pendingFlush_ != nullptr) pa_operation_unref(pendingFlush_);
+  pendingFlush_ = cork != nullptr ? pa_stream_flush(stream_, nullptr, nullptr) : nullptr;
+  if (pendingFlush_ == nullptr) {
+    Fail();
+    return kWaveInError;
+  }
+  return kWaveInOk;
+}
+
+void PulseRecorder::OnStreamState(pa_stream* stream, void* self) {
+  auto* recorder = static_cast<PulseRecorder*>(self);
+  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) recorder->Fail();
+  PulseConnection::Signal(&recorder->connection_);
+}
+
+void PulseRecorder::OnReadable(pa_stream* stream, std::size_t, void* self) {
+  auto* recorder = static_cast<PulseRecorder*>(self);
+  while (pa_stream_readable_size(stream) > 0) {
+    const void* data = nullptr;
+    std::size_t bytes = 0;
+    if (pa_stream_peek(stream, &data, &bytes) < 0) {
+      recorder->Fail();
+      return;
+    }
+    if (bytes == 0) break;
+    if (recorder->started_) {
+      recorder->Deliver(data, bytes);
+      recorder->ArmSilenceTimer(true);
+    }
+    pa_stream_drop(stream);
+  }
+}
+
+void PulseRecorder::OnSilence(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+  auto* recorder = static_cast<PulseRecorder*>(self);
+  if (recorder->started_) recorder->Fail();
+}
+
+void PulseRecorder::Deliver(const void* data, std::size_t bytes) {
+  // A hole in the stream (null data) counts as silence.
+  const auto* from = static_cast<const std::uint8_t*>(data);
+  while (bytes > 0 && !queue_.empty()) {
+    WaveHeader* header = queue_.front();
+    const std::size_t take = std::min<std::size_t>(bytes, header->bufferLength - frontFill_);
+    if (from != nullptr) {
+      std::memcpy(header->data + frontFill_, from, take);
+      from += take;
+    } else {
+      std::memset(header->data + frontFill_, 0, take);
+    }
+    bytes -= take;
+    frontFill_ += static_cast<std::uint32_t>(take);
+    if (frontFill_ == header->bufferLength) {
+      header->bytesRecorded = frontFill_;
+      header->flags.fetch_and(~kWaveHeaderInQueue);
+      header->flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
+      queue_.pop_front();
+      frontFill_ = 0;
+    }
+  }
+  // With no buffer queued the rest is lost, as on any device.
+}
+
+void PulseRecorder::DiscardReadable() {
+  while (pa_stream_readable_size(stream_) > 0) {
+    const void* data = nullptr;
+    std::size_t bytes = 0;
+    if (pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0) return;
+    pa_stream_drop(stream_);
+  }
+}
+
+void PulseRecorder::ReturnQueued() {
+  for (WaveHeader* header : queue_) {
+    header->bytesRecorded = header == queue_.front() ? frontFill_ : 0;
+    header->flags.fetch_and(~kWaveHeaderInQueue);
+    header->flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
+  }
+  queue_.clear();
+  frontFill_ = 0;
+}
+
+void PulseRecorder::Fail() {
+  // A dead or silent server: hand every buffer back so that a waiting pump
+  // moves on, and refuse every later call.
+  failed_ = true;
+  started_ = false;
+  ArmSilenceTimer(false);
+  ReturnQueued();
+  PulseConnection::Signal(&connection_);
+}
+
+void PulseRecorder::ArmSilenceTimer(bool on) {
+  if (silenceTimer_ == nullptr) return;
+  const pa_usec_t when =
+      on ? pa_rtclock_now() + static_cast<pa_usec_t>(
+                                  std::chrono::duration_cast<std::chrono::microseconds>(kPulseSilenceTimeout).count())
+         : PA_USEC_INVALID;
+  pa_context_rttime_restart(connection_.Context(), silenceTimer_, when);
+}

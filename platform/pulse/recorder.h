@@ -1,0 +1,51 @@
+// One open wave-input device on the sound server: a record stream of the
+// requested PCM format on its own connection, kept corked between recordings.
+// The mainloop thread copies arriving samples into the queued buffers in
+// queue order and sets each one's done bit when it is full.
+#pragma once
+#include <chrono>
+#include <deque>
+
+#include "platform/pulse/connection.h"
+#include "platform/wave_in.h"
+
+// A started recording on which no sample arrives for this long counts as a
+// failed device. The first recording on an idle server may take 2 s to begin.
+constexpr std::chrono::milliseconds kPulseSilenceTimeout{6000};
+// Samples travel from the server in pieces of about this length.
+constexpr unsigned kPulseFragmentMicroseconds = 4000;
+
+class PulseRecorder final : public WaveInDevice {
+ public:
+  PulseRecorder() = default;
+  ~PulseRecorder() override;
+  PulseRecorder(const PulseRecorder&) = delete;
+  PulseRecorder& operator=(const PulseRecorder&) = delete;
+
+  // The operations of WaveInDriver for this device; results as there.
+  unsigned Open(const WaveFormat& format);
+  unsigned AddBuffer(WaveHeader* header);
+  unsigned Start();
+  unsigned Reset();
+
+ private:
+  static void OnStreamState(pa_stream* stream, void* self);
+  static void OnReadable(pa_stream* stream, std::size_t bytes, void* self);
+  static void OnSilence(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
+
+  // All of these run with the mainloop lock held.
+  void Deliver(const void* data, std::size_t bytes);
+  void DiscardReadable();
+  void ReturnQueued();
+  void Fail();
+  void ArmSilenceTimer(bool on);
+
+  PulseConnection connection_;
+  pa_stream* stream_ = nullptr;
+  pa_time_event* silenceTimer_ = nullptr;
+  pa_operation* pendingFlush_ = nullptr;  // the last reset's flush
+  std::deque<WaveHeader*> queue_;         // filled front first
+  std::uint32_t frontFill_ = 0;           // bytes already in the front buffer
+  bool started_ = false;
+  bool failed_ = false;
+};

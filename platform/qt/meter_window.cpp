@@ -1,0 +1,100 @@
+#include "platform/qt/meter_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+#include <utility>
+
+namespace {
+
+Point ToPoint(const QPoint& p) { return {p.x(), p.y()}; }
+
+// Virtual-key codes of the keys the program looks at; letters and digits
+// share their codes with ASCII.
+int VirtualKeyOf(const QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return 0x0D;
+  if (key == Qt::Key_Escape) return 0x1B;
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+  return 0;
+}
+
+}  // namespace
+
+QtMeterWindow::QtMeterWindow(const QtWindowEvents& events)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), events_(events) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setWindowTitle(QStringLiteral("Tessaly"));
+  setMinimumSize(1, 1);
+}
+
+void QtMeterWindow::SetContent(const QImage& image) {
+  content_ = image;
+  update();
+}
+
+void QtMeterWindow::ArmMove() { drag_ = Drag::Armed; }
+
+void QtMeterWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  painter.drawImage(0, 0, content_);
+  if (afterPaint_) std::exchange(afterPaint_, nullptr)();
+}
+
+void QtMeterWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    drag_ = Drag::None;
+    pressGlobal_ = event->globalPosition().toPoint();
+    pressWindowPos_ = pos();
+    if (events_.leftButtonDown) events_.leftButtonDown(ToPoint(event->position().toPoint()));
+  }
+  event->accept();
+}
+
+void QtMeterWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const QPoint global = event->globalPosition().toPoint();
+  if (drag_ == Drag::None) return;
+  // Until the window manager holds the pointer, the window follows by hand:
+  // it reaches the manager only with a later motion and takes its start
+  // point from there, so no step of the way is lost.
+  move(pressWindowPos_ + (global - pressGlobal_));
+  if (drag_ == Drag::Armed)
+    drag_ = windowHandle() != nullptr && windowHandle()->startSystemMove() ? Drag::Requested : Drag::ByHand;
+}
+
+void QtMeterWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) drag_ = Drag::None;
+  if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint()) && events_.contextMenu)
+    events_.contextMenu(ToPoint(event->globalPosition().toPoint()));
+  event->accept();
+}
+
+void QtMeterWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && events_.leftButtonDoubleClick)
+    events_.leftButtonDoubleClick(ToPoint(event->position().toPoint()));
+  event->accept();
+}
+
+void QtMeterWindow::keyPressEvent(QKeyEvent* event) {
+  const int virtualKey = VirtualKeyOf(event);
+  if (virtualKey != 0 && events_.keyDown && events_.keyDown(virtualKey)) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void QtMeterWindow::closeEvent(QCloseEvent* event) {
+  if (ended_) {
+    event->accept();
+    return;
+  }
+  // The program's close sequence decides; the window itself stays.
+  event->ignore();
+  if (events_.close) events_.close();
+}

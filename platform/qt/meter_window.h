@@ -1,0 +1,50 @@
+// The meter's top-level window: shows the last presented picture and turns
+// mouse, keys and the close request into the program's events.
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+
+#include "platform/qt/window_events.h"
+
+class QtMeterWindow final : public QWidget {
+ public:
+  explicit QtMeterWindow(const QtWindowEvents& events);
+
+  void SetContent(const QImage& image);
+
+  // Arms a move for the press in progress: it starts once the mouse moves
+  // with the button held, so that a click or a double-click never hands the
+  // pointer to the window manager.
+  void ArmMove();
+
+  // Runs f once, on the first paint after this call: by then the window is
+  // mapped and in the window manager's hands.
+  void AfterNextPaint(std::function<void()> f) { afterPaint_ = std::move(f); }
+
+  // After EndDialog a close request is no longer the program's business.
+  void SetEnded() { ended_ = true; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Armed: pressed, not moved yet. Requested: the window manager was asked to
+  // take over. ByHand: there is no window manager to ask.
+  enum class Drag { None, Armed, Requested, ByHand };
+
+  const QtWindowEvents& events_;
+  QImage content_;
+  Drag drag_ = Drag::None;
+  QPoint pressGlobal_;
+  QPoint pressWindowPos_;
+  bool ended_ = false;
+  std::function<void()> afterPaint_;
+};

@@ -1,0 +1,253 @@
+#include "platform/qt/window_host.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QThread>
+#include <QWindow>
+#include <utility>
+
+#include "platform/qt/meter_window.h"
+#include "platform/qt/popup_menu.h"
+#include "platform/qt/tray_icon.h"
+#include "platform/qt/x11_window_state.h"
+
+QtWindowHost::QtWindowHost(Size clientSize, const QImage& icon)
+    : window_(std::make_unique<QtMeterWindow>(events_)), trayIcon_(icon) {
+  window_->resize(clientSize.cx, clientSize.cy);
+  window_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  // The native window exists from here on, so that flags change in place.
+  window_->winId();
+}
+
+QtWindowHost::~QtWindowHost() {
+  timers_.clear();
+  tray_.reset();
+  removedTrays_.clear();
+}
+
+QWidget* QtWindowHost::Widget() const { return window_.get(); }
+
+bool QtWindowHost::OnUiThread() const { return QThread::currentThread() == window_->thread(); }
+
+template <typename F>
+void QtWindowHost::RunOnUi(F&& f) {
+  if (OnUiThread())
+    f();
+  else
+    QMetaObject::invokeMethod(window_.get(), std::forward<F>(f), Qt::QueuedConnection);
+}
+
+bool QtWindowHost::UpdateLayered(const Surface& source, Size size, const Point* destination, COLORREF key,
+                                 BlendFunction blend, unsigned flags) {
+  auto frame = std::make_unique<LayeredFrame>();
+  frame->geometryGeneration = geometryGeneration_.load();
+  frame->image = CopySurfacePixels(source, size);
+  if (destination != nullptr) frame->destination = QPoint(destination->x, destination->y);
+  frame->colorKeyed = (flags & ULW_COLORKEY) != 0;
+  frame->key = qRgb(RedOf(key), GreenOf(key), BlueOf(key));
+  frame->alpha = (flags & ULW_COLORKEY) != 0 ? 255 : blend.SourceConstantAlpha;
+
+  if (OnUiThread()) {
+    // Anything still waiting from another thread is older than this.
+    mailbox_.Take();
+    ApplyFrame(*frame);
+    return true;
+  }
+  if (mailbox_.Put(std::move(frame)))
+    QMetaObject::invokeMethod(window_.get(), [this] { TakePendingFrame(); }, Qt::QueuedConnection);
+  return true;
+}
+
+void QtWindowHost::TakePendingFrame() {
+  if (std::unique_ptr<LayeredFrame> frame = mailbox_.Take()) ApplyFrame(*frame);
+}
+
+void QtWindowHost::ApplyFrame(const LayeredFrame& frame) {
+  const QSize size = frame.image.size();
+  // A frame that places the window, made before the window was last moved
+  // here, belongs to the mode that the move left: the next present follows.
+  if (frame.destination && frame.geometryGeneration != geometryGeneration_.load()) return;
+  if (frame.destination) {
+    if (window_->geometry() != QRect(*frame.destination, size)) {
+      window_->setGeometry(QRect(*frame.destination, size));
+      GeometryChanged();
+    }
+  } else if (window_->size() != size) {
+    window_->resize(size);
+    GeometryChanged();
+  }
+
+  if (frame.alpha != alpha_) {
+    alpha_ = frame.alpha;
+    window_->setWindowOpacity(alpha_ / 255.0);
+  }
+  if (frame.colorKeyed) {
+    ApplyColorKeyMask(frame);
+  } else if (!lastMask_.isNull()) {
+    window_->clearMask();
+    lastMask_ = QImage();
+  }
+  window_->SetContent(frame.image);
+}
+
+void QtWindowHost::ApplyColorKeyMask(const LayeredFrame& frame) {
+  // Key pixels are cut out of the window's shape: unseen, and clicks on them
+  // reach whatever lies below.
+  QImage mask = frame.image.createMaskFromColor(frame.key, Qt::MaskInColor);
+  if (mask == lastMask_) return;
+  QRegion shown(QBitmap::fromImage(mask));
+  // An empty shape would mean no shape at all, the whole window shown; a
+  // shape outside the window shows nothing.
+  if (shown.isEmpty()) shown = QRegion(-1, -1, 1, 1);
+  window_->setMask(shown);
+  lastMask_ = std::move(mask);
+}
+
+void QtWindowHost::SetWindowFlag(Qt::WindowType flag, bool on) {
+  QWindow* handle = window_->windowHandle();
+  // Through the native window the flag changes in place; the widget's own
+  // setter would make a new window.
+  handle->setFlag(flag, on);
+  window_->overrideWindowFlags(handle->flags());
+}
+
+void QtWindowHost::GeometryChanged() {
+  // Qt fixes the input area at the window's size when click-through goes
+  // off; after a resize it must be set again.
+  if (!clickThrough_ && inputAreaFixed_) {
+    SetWindowFlag(Qt::WindowTransparentForInput, true);
+    SetWindowFlag(Qt::WindowTransparentForInput, false);
+  }
+}
+
+void QtWindowHost::SetExStyle(std::uint32_t style) {
+  const bool clickThrough = (style & WS_EX_TRANSPARENT) != 0;
+  if (clickThrough != clickThrough_) {
+    SetWindowFlag(Qt::WindowTransparentForInput, clickThrough);
+    clickThrough_ = clickThrough;
+    inputAreaFixed_ = true;
+  }
+  const bool tool = (style & WS_EX_TOOLWINDOW) != 0;
+  if (tool != ((exStyle_ & WS_EX_TOOLWINDOW) != 0) && window_->isVisible()) SetSkipTaskbarWhileMapped(window_.get(), tool);
+  exStyle_ = style;
+}
+
+void QtWindowHost::SetTopmostBand(bool topmost) { SetWindowFlag(Qt::WindowStaysOnTopHint, topmost); }
+
+void QtWindowHost::MoveWindow(int x, int y, int width, int height) {
+  // A destination presented before this move is out of date.
+  geometryGeneration_.fetch_add(1);
+  window_->setGeometry(x, y, width, height);
+  GeometryChanged();
+}
+
+Rect QtWindowHost::GetWindowRect() const {
+  const QRect g = window_->geometry();
+  return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+Rect QtWindowHost::GetClientRect() const { return {0, 0, window_->width(), window_->height()}; }
+
+void QtWindowHost::BeginSystemMove() { window_->ArmMove(); }
+
+bool QtWindowHost::IsVisible() const { return window_->isVisible(); }
+
+void QtWindowHost::Show() {
+  if (window_->isVisible()) return;
+  if ((exStyle_ & WS_EX_TOOLWINDOW) != 0) AddSkipTaskbarBeforeShow(window_.get());
+  // A window manager that frames the window takes over the input area of a
+  // click-through window only when it changes while managed (openbox does
+  // so): set it once more when the window is on screen.
+  window_->AfterNextPaint([this] {
+    if (!clickThrough_) return;
+    SetWindowFlag(Qt::WindowTransparentForInput, false);
+    SetWindowFlag(Qt::WindowTransparentForInput, true);
+  });
+  window_->show();
+}
+
+void QtWindowHost::Hide() { window_->hide(); }
+
+void QtWindowHost::SetForeground() {
+  if (!window_->isVisible()) return;
+  window_->raise();
+  window_->activateWindow();
+}
+
+Size QtWindowHost::ScreenSize() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QSize size = screen->geometry().size();
+  return {size.width(), size.height()};
+}
+
+Point QtWindowHost::CursorPos() const {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+void QtWindowHost::SetTimer(unsigned id, unsigned ms) {
+  const std::uint64_t sequence = timerSequence_.fetch_add(1);
+  RunOnUi([this, id, ms, sequence] {
+    if (ended_.load() || sequence < timerKilledAt_[id]) return;
+    std::unique_ptr<QTimer>& timer = timers_[id];
+    if (!timer) {
+      timer = std::make_unique<QTimer>();
+      timer->setTimerType(Qt::PreciseTimer);
+      QObject::connect(timer.get(), &QTimer::timeout, window_.get(), [this, id] {
+        if (events_.timer) events_.timer(id);
+      });
+    }
+    timer->start(static_cast<int>(ms));
+  });
+}
+
+void QtWindowHost::KillTimer(unsigned id) {
+  const std::uint64_t sequence = timerSequence_.fetch_add(1);
+  RunOnUi([this, id, sequence] {
+    std::uint64_t& killedAt = timerKilledAt_[id];
+    if (sequence > killedAt) killedAt = sequence;
+    if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
+  });
+}
+
+void QtWindowHost::PostClose() {
+  QMetaObject::invokeMethod(
+      window_.get(),
+      [this] {
+        if (!ended_.load() && events_.close) events_.close();
+      },
+      Qt::QueuedConnection);
+}
+
+void QtWindowHost::EndDialog(int) {
+  ended_.store(true);
+  for (auto& [id, timer] : timers_) timer->stop();
+  window_->SetEnded();
+  window_->hide();
+  QCoreApplication::exit(0);
+}
+
+void QtWindowHost::NotifyIconAdd(const NotifyIconData& data) {
+  tray_ = std::make_unique<QtTrayIcon>(data.uID, trayIcon_, QString::fromStdString(data.szTip), events_);
+}
+
+void QtWindowHost::NotifyIconDelete(const NotifyIconData&) {
+  if (!tray_) return;
+  tray_->Hide();
+  removedTrays_.push_back(std::move(tray_));
+}
+
+bool QtWindowHost::IsSystemTrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+int QtWindowHost::TrackPopupMenu(const Menu& menu, Point at) { return RunPopupMenu(menu, QPoint(at.x, at.y)); }
+
+void QtWindowHost::RunAboutBox() {
+  if (events_.aboutBox) events_.aboutBox();
+}

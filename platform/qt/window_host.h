@@ -1,0 +1,93 @@
+// The window host on Qt Widgets: the meter's layered top-level window, its
+// timers, the close request, the tray icon and the popup menus.
+#pragma once
+#include <QBitmap>
+#include <QImage>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/layered_frame.h"
+#include "platform/qt/window_events.h"
+#include "platform/window_host.h"
+
+class QtMeterWindow;
+class QtTrayIcon;
+
+class QtWindowHost final : public WindowHost {
+ public:
+  // clientSize is the window's size until the first present; icon is the
+  // window's icon and the tray's picture. Needs a QApplication; lives on the UI thread.
+  QtWindowHost(Size clientSize, const QImage& icon);
+  ~QtWindowHost() override;
+  QtWindowHost(const QtWindowHost&) = delete;
+  QtWindowHost& operator=(const QtWindowHost&) = delete;
+
+  // Where the window's events go; set before the first event can arrive.
+  QtWindowEvents& Events() { return events_; }
+  QWidget* Widget() const;
+  bool Ended() const { return ended_.load(); }
+
+  bool UpdateLayered(const Surface& source, Size size, const Point* destination, COLORREF key, BlendFunction blend,
+                     unsigned flags) override;
+  std::uint32_t GetExStyle() const override { return exStyle_; }
+  void SetExStyle(std::uint32_t style) override;
+  void SetTopmostBand(bool topmost) override;
+  void MoveWindow(int x, int y, int width, int height) override;
+  Rect GetWindowRect() const override;
+  Rect GetClientRect() const override;
+  void BeginSystemMove() override;
+  bool IsVisible() const override;
+  void Show() override;
+  void Hide() override;
+  void SetForeground() override;
+  Size ScreenSize() const override;
+  Point CursorPos() const override;
+  void SetTimer(unsigned id, unsigned ms) override;
+  void KillTimer(unsigned id) override;
+  void PostClose() override;
+  void EndDialog(int result) override;
+  void NotifyIconAdd(const NotifyIconData& data) override;
+  void NotifyIconDelete(const NotifyIconData& data) override;
+  bool IsSystemTrayAvailable() const override;
+  int TrackPopupMenu(const Menu& menu, Point at) override;
+  void RunAboutBox() override;
+
+ private:
+  bool OnUiThread() const;
+  template <typename F>
+  void RunOnUi(F&& f);
+  void TakePendingFrame();
+  void ApplyFrame(const LayeredFrame& frame);
+  void ApplyColorKeyMask(const LayeredFrame& frame);
+  void SetWindowFlag(Qt::WindowType flag, bool on);
+  void GeometryChanged();
+
+  QtWindowEvents events_;
+  std::unique_ptr<QtMeterWindow> window_;
+  std::unique_ptr<QtTrayIcon> tray_;
+  // Removed icons live on until the host goes: a removal can come from inside
+  // the icon's own click handler.
+  std::vector<std::unique_ptr<QtTrayIcon>> removedTrays_;
+  QImage trayIcon_;
+
+  std::uint32_t exStyle_ = WS_EX_APPWINDOW;  // the style the window is made with
+  bool clickThrough_ = false;
+  bool inputAreaFixed_ = false;  // click-through has been switched at least once
+
+  LayeredFrameMailbox mailbox_;
+  std::atomic<std::uint64_t> geometryGeneration_{0};
+  QImage lastMask_;  // the colour-key mask in force; null when none
+  std::uint8_t alpha_ = 255;
+
+  // A timer request carries the sequence number of its call; a kill cancels
+  // every earlier request for its id, even one still on its way to the UI.
+  std::atomic<std::uint64_t> timerSequence_{1};
+  std::map<unsigned, std::uint64_t> timerKilledAt_;
+  std::map<unsigned, std::unique_ptr<QTimer>> timers_;
+
+  std::atomic<bool> ended_{false};
+};

@@ -1,0 +1,12 @@
+// Pushing the meter's picture to the layered window.
+#pragma once
+#include "state/main_window_state.h"
+
+// The colour that is see-through at the transparency level without background.
+constexpr COLORREF kColorKey = 0x000000;
+constexpr int kNoBackgroundLevel = 5;
+
+// The full-screen surface at the screen's origin when full screen is on;
+// otherwise the window-mode surface, with the colour key at level 5 and with
+// m_blend's constant alpha at every other level.
+bool PresentLayered(MainWindowState* dlg);

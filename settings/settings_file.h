@@ -1,0 +1,17 @@
+// The settings file as a whole: its name, reading it into the seven values
+// and writing them back. No window here: the caller supplies the sizes that
+// the position is checked against and applies the values itself.
+#pragma once
+#include "platform/geometry.h"
+#include "settings/settings_parser.h"
+#include "settings/settings_values.h"
+
+// Kept in the working directory, which is how the user chooses where it lives.
+inline constexpr const char* kSettingsFileName = "tessaly.ini";
+
+// Reads path into values and checks them against the screen and the window's
+// client size. kSettingsAllFound, kSettingsKeyMissing (all values defaults),
+// or kSettingsCannotRead (no file or an unreadable one: all values defaults).
+int ReadSettingsFile(const char* path, Size screen, Size client, SettingsValues& values);
+// Writes the ten lines; 0 on success, -1 with the old file left as it was.
+int WriteSettingsFile(const char* path, const SettingsValues& values);

@@ -1,0 +1,219 @@
+// The window modes driven through their handlers, headless: transparency
+// levels, click-through, topmost, full screen, the present, mouse and keys.
+#include <gtest/gtest.h>
+
+#include "app/transparency.h"
+#include "render/present.h"
+#include "render/draw_resources.h"
+#include "app/tessaly_dlg.h"
+#include "res/resource_ids.h"
+#include "tests/support/fake_window_host.h"
+
+namespace {
+
+constexpr COLORREF kGrey = 0x1E1E1E;
+
+class WindowModes : public ::testing::Test {
+ protected:
+  WindowModes() {
+    host.rect = {123, 45, 123 + 300, 45 + 150};
+    CreateDrawingResources(&dlg);
+    dlg.m_bIntro.store(0);
+  }
+
+  std::uint8_t Alpha() const { return dlg.m_blend.load().SourceConstantAlpha; }
+  bool ClickThroughStyle() const { return (host.exStyle & WS_EX_TRANSPARENT) != 0; }
+
+  FakeWindowHost host;
+  CTessalyDlg dlg{&host};
+};
+
+struct LevelCase {
+  int command;
+  int level;
+  std::uint8_t alpha;
+  COLORREF cellOff;
+  unsigned presentFlag;
+};
+
+constexpr LevelCase kLevels[] = {
+    {ID_ALPHA_OPAQUE, 0, 255, kGrey, ULW_ALPHA},   {ID_ALPHA_20, 1, 180, kGrey, ULW_ALPHA},
+    {ID_ALPHA_40, 2, 140, kGrey, ULW_ALPHA},       {ID_ALPHA_60, 3, 100, kGrey, ULW_ALPHA},
+    {ID_ALPHA_80, 4, 60, kGrey, ULW_ALPHA},        {ID_ALPHA_NOBACKGROUND, 5, 255, 0x000000, ULW_COLORKEY},
+};
+
+TEST_F(WindowModes, EachLevelCommandSetsAlphaCellColourStyleAndPresentMode) {
+  for (int clickThrough : {0, 1}) {
+    for (const LevelCase& c : kLevels) {
+      SCOPED_TRACE(testing::Message() << "level " << c.level << " click-through " << clickThrough);
+      dlg.m_bClickThrough = clickThrough;
+      host.exStyle = WS_EX_TOOLWINDOW | 0x4;  // an unrelated bit must survive
+      ASSERT_TRUE(dlg.OnCommand(c.command));
+      EXPECT_EQ(dlg.m_nAlphaLevel.load(), c.level);
+      EXPECT_EQ(Alpha(), c.alpha);
+      EXPECT_EQ(dlg.m_crCellOff.load(), c.cellOff);
+      EXPECT_EQ(host.exStyle, WS_EX_TOOLWINDOW | 0x4 | WS_EX_LAYERED | (clickThrough ? WS_EX_TRANSPARENT : 0));
+
+      PresentLayered(&dlg);
+      const FakeWindowHost::Present p = host.LastPresent();
+      EXPECT_EQ(p.flags, c.presentFlag);
+      EXPECT_EQ(p.size, (Size{300, 150}));
+      EXPECT_FALSE(p.destination.has_value());
+      EXPECT_EQ(p.key, 0x000000u);
+      EXPECT_EQ(p.blend.SourceConstantAlpha, c.alpha);
+      EXPECT_EQ(p.blend.BlendOp, AC_SRC_OVER);
+      EXPECT_EQ(p.blend.AlphaFormat, 0);
+    }
+  }
+}
+
+TEST_F(WindowModes, ApplyAlphaLevelLeavesTheStoredLevelAndTakesUnknownLevelsAsOpaque) {
+  dlg.m_nAlphaLevel.store(4);
+  for (int level : {-1, 6, 255}) {
+    ApplyAlphaLevel(&dlg, level);
+    EXPECT_EQ(Alpha(), 255);
+    EXPECT_EQ(dlg.m_crCellOff.load(), kGrey);
+    EXPECT_EQ(dlg.m_nAlphaLevel.load(), 4);
+  }
+}
+
+TEST_F(WindowModes, PresentCopiesTheSurfaceOfTheCurrentMode) {
+  dlg.m_dcBack.FillSolidRect(Rect{0, 0, 300, 150}, 0x000000);
+  dlg.m_dcBack.FillSolidRect(Rect{7, 8, 22, 12}, 0xEE799F);
+  dlg.m_dcFull.FillSolidRect(Rect{0, 0, 1280, 800}, 0x123456);
+
+  PresentLayered(&dlg);
+  FakeWindowHost::Present p = host.LastPresent();
+  EXPECT_EQ(p.pixels.Pixel(7, 8), 0xEE799Fu);
+  EXPECT_EQ(p.pixels.Pixel(22, 8), 0x000000u);
+
+  dlg.OnToggleFullScreen();
+  PresentLayered(&dlg);
+  p = host.LastPresent();
+  EXPECT_EQ(p.size, (Size{1280, 800}));
+  ASSERT_TRUE(p.destination.has_value());
+  EXPECT_EQ(*p.destination, (Point{0, 0}));
+  EXPECT_EQ(p.pixels.Pixel(7, 8), 0x123456u);
+  EXPECT_EQ(host.rect, (Rect{0, 0, 1280, 800}));
+}
+
+TEST_F(WindowModes, FullScreenAtLevelFiveIsPresentedOpaqueWithoutColourKey) {
+  dlg.OnAlphaNoBackground();
+  dlg.OnToggleFullScreen();
+  EXPECT_EQ(dlg.m_crCellOff.load(), kGrey);
+  EXPECT_EQ(dlg.m_nAlphaLevel.load(), 5);
+  PresentLayered(&dlg);
+  const FakeWindowHost::Present p = host.LastPresent();
+  EXPECT_EQ(p.flags, ULW_ALPHA);
+  EXPECT_EQ(p.blend.SourceConstantAlpha, 255);
+
+  // Chosen while already full screen, the level blackens the unlit cells.
+  dlg.OnAlphaNoBackground();
+  EXPECT_EQ(dlg.m_crCellOff.load(), 0x000000u);
+  PresentLayered(&dlg);
+  EXPECT_EQ(host.LastPresent().flags, ULW_ALPHA);
+}
+
+TEST_F(WindowModes, EnteringAndLeavingFullScreenRestoresCornerBandClickThroughAndLevel) {
+  dlg.m_bTopmost = 0;
+  dlg.m_bClickThrough = 1;
+  dlg.OnAlpha60();
+  ASSERT_TRUE(ClickThroughStyle());
+
+  dlg.OnToggleFullScreen();
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 1);
+  EXPECT_EQ(dlg.m_ptWindow, (Point{123, 45}));
+  EXPECT_TRUE(host.inTopmostBand);
+  EXPECT_EQ(dlg.m_bTopmost, 0);
+  EXPECT_EQ(dlg.m_bClickThrough, 0);
+  EXPECT_EQ(dlg.m_bClickThroughSaved, 1);
+  EXPECT_FALSE(ClickThroughStyle());
+  EXPECT_EQ(Alpha(), 255);
+  EXPECT_EQ(dlg.m_crCellOff.load(), kGrey);
+  EXPECT_EQ(dlg.m_nAlphaLevel.load(), 3);
+  // Not moved yet: the next present does that.
+  EXPECT_EQ(host.rect, (Rect{123, 45, 423, 195}));
+
+  PresentLayered(&dlg);
+  dlg.OnToggleFullScreen();
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
+  EXPECT_EQ(host.rect, (Rect{123, 45, 423, 195}));
+  EXPECT_FALSE(host.inTopmostBand);
+  EXPECT_EQ(dlg.m_bClickThrough, 1);
+  EXPECT_TRUE(ClickThroughStyle());
+  EXPECT_EQ(Alpha(), 100);
+}
+
+TEST_F(WindowModes, ChoicesMadeInFullScreenActAtOnce) {
+  dlg.OnToggleFullScreen();
+
+  dlg.OnAlpha80();
+  PresentLayered(&dlg);
+  EXPECT_EQ(host.LastPresent().blend.SourceConstantAlpha, 60);
+
+  dlg.OnToggleClickThrough();
+  EXPECT_EQ(dlg.m_bClickThrough, 1);
+  EXPECT_TRUE(ClickThroughStyle());
+
+  dlg.OnToggleTopmost();
+  EXPECT_EQ(dlg.m_bTopmost, 1);
+
+  dlg.OnToggleFullScreen();
+  // The level and the topmost choice stay; the click-through toggle is lost.
+  EXPECT_EQ(dlg.m_nAlphaLevel.load(), 4);
+  EXPECT_EQ(Alpha(), 60);
+  EXPECT_TRUE(host.inTopmostBand);
+  EXPECT_EQ(dlg.m_bClickThrough, 0);
+  EXPECT_FALSE(ClickThroughStyle());
+}
+
+TEST_F(WindowModes, TopmostTogglesBetweenTheBands) {
+  ASSERT_EQ(dlg.m_bTopmost, 0);
+  dlg.OnCommand(ID_TRAY_TOPMOST);
+  EXPECT_TRUE(host.inTopmostBand);
+  EXPECT_EQ(dlg.m_bTopmost, 1);
+  dlg.OnCommand(ID_TRAY_TOPMOST);
+  EXPECT_FALSE(host.inTopmostBand);
+  EXPECT_EQ(dlg.m_bTopmost, 0);
+  EXPECT_EQ(host.topmostCalls, 2);
+}
+
+TEST_F(WindowModes, LeftPressMovesTheWindowOnlyOutsideFullScreen) {
+  dlg.OnLButtonDown({10, 10});
+  EXPECT_EQ(host.systemMoves, 1);
+  dlg.OnToggleFullScreen();
+  dlg.OnLButtonDown({10, 10});
+  EXPECT_EQ(host.systemMoves, 1);
+}
+
+TEST_F(WindowModes, DoubleClickTogglesFullScreenExceptDuringTheIntro) {
+  dlg.m_bIntro.store(1);
+  dlg.OnLButtonDblClk({10, 10});
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
+
+  dlg.m_bIntro.store(0);
+  dlg.OnLButtonDblClk({10, 10});
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 1);
+  dlg.OnLButtonDblClk({10, 10});
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
+}
+
+TEST_F(WindowModes, EnterAndEscapeAreAlwaysConsumedAndEscapeOnlyLeavesFullScreen) {
+  EXPECT_TRUE(dlg.PreTranslateKeyDown(VK_ESCAPE));
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
+  EXPECT_TRUE(dlg.PreTranslateKeyDown(VK_RETURN));
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
+  EXPECT_FALSE(dlg.PreTranslateKeyDown('A'));
+
+  // Neither the key nor the command waits for the intro.
+  dlg.m_bIntro.store(1);
+  dlg.OnCommand(ID_TRAY_FULLSCREEN);
+  ASSERT_EQ(dlg.m_bFullScreen.load(), 1);
+  EXPECT_TRUE(dlg.PreTranslateKeyDown(VK_RETURN));
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 1);
+  EXPECT_TRUE(dlg.PreTranslateKeyDown(VK_ESCAPE));
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
+  EXPECT_EQ(host.rect, (Rect{123, 45, 423, 195}));
+}
+
+}  // namespace

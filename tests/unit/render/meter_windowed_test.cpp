@@ -1,0 +1,272 @@
+// The window-mode meter: band model over frame sequences, the display styles,
+// the labels and whole frames against a picture built from the geometry table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "res/bitmaps.h"
+#include "tests/unit/render/allocation_count.h"
+#include "tests/support/expected_picture.h"
+#include "tests/unit/render/render_fixture.h"
+
+namespace {
+
+constexpr COLORREF kBar = 0xFFFFFF;      // scheme 1
+constexpr COLORREF kTopZone = 0x0000FF;  // scheme 1
+constexpr MeterColors kScheme1{kBar, kTopZone, kCellOffGray};
+
+// ---- Band model: shown heights over frame sequences, for both meters ----
+
+struct SequenceCase {
+  const char* name;
+  std::vector<int> levels;  // one per frame
+  std::vector<int> shown;   // expected shown height after each frame
+};
+
+std::vector<SequenceCase> SequenceCases() {
+  std::vector<SequenceCase> cases = {
+      {"rise at once, hold one frame, fall one a frame", {10, 9, 8, 7}, {10, 10, 9, 8}},
+      {"a higher level raises at once", {3, 12}, {3, 12}},
+      {"equal level keeps the height", {5, 5, 5}, {5, 5, 5}},
+      {"above 17 is 17", {40, 18, 17}, {17, 17, 17}},
+      {"fall stops at the level", {6, 0, 4, 4, 4}, {6, 6, 5, 4, 4}},
+  };
+  // 17 once, then silence: 17, 17, 16, ... reaching 0 in frame 19.
+  SequenceCase silence{"17 then silence", {17}, {17, 17}};
+  for (int f = 2; f <= 22; ++f) silence.levels.push_back(0);
+  for (int h = 16; h >= 0; --h) silence.shown.push_back(h);
+  silence.shown.push_back(0);
+  silence.shown.push_back(0);
+  silence.shown.push_back(0);
+  cases.push_back(silence);
+  return cases;
+}
+
+TEST(WindowedMeter, ShownHeightFollowsTheBandModel) {
+  for (const SequenceCase& c : SequenceCases()) {
+    SCOPED_TRACE(c.name);
+    RenderedDialog r;
+    for (std::size_t f = 0; f < c.levels.size(); ++f) {
+      r.WindowFrame({c.levels[f], 0, c.levels[f]});
+      EXPECT_EQ(WindowedShownHeight(0), c.shown[f]) << "frame " << f + 1;
+      EXPECT_EQ(WindowedShownHeight(2), c.shown[f]) << "frame " << f + 1;
+      EXPECT_EQ(WindowedShownHeight(1), 0);
+    }
+  }
+}
+
+TEST(FullScreenMeter, ShownHeightFollowsTheSameBandModel) {
+  for (const SequenceCase& c : SequenceCases()) {
+    SCOPED_TRACE(c.name);
+    RenderedDialog r({400, 300});
+    for (std::size_t f = 0; f < c.levels.size(); ++f) {
+      int levels[kBandCount] = {};
+      levels[15] = c.levels[f];
+      DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
+      EXPECT_EQ(FullScreenShownHeight(15), c.shown[f]) << "frame " << f + 1;
+    }
+  }
+}
+
+TEST(WindowedMeter, HeightReaches0InFrame19) {
+  RenderedDialog r;
+  r.WindowFrame({17});
+  int frame = 1;
+  while (WindowedShownHeight(0) != 0 && frame < 100) {
+    r.WindowFrame({0});
+    ++frame;
+  }
+  EXPECT_EQ(frame, 19);
+}
+
+// ---- The timer: truncation, the intro, full screen ----
+
+TEST(WindowedMeter, TimerTruncatesLevels) {
+  const std::pair<float, int> cases[] = {{17.9f, 17}, {0.99f, 0}, {40.0f, 17}, {3.99f, 3}, {22.22f, 17}, {1.0f, 1}};
+  for (auto [level, shown] : cases) {
+    RenderedDialog r;
+    r.dlg->m_fBandLevel[4] = level;
+    r.dlg->OnTimer(1);
+    EXPECT_EQ(WindowedShownHeight(4), shown) << level;
+    EXPECT_EQ(r.host.presentCount.load(), 1);
+  }
+}
+
+TEST(WindowedMeter, TimerDuringTheIntroDrawsAndPresentsNothing) {
+  RenderedDialog r;
+  r.dlg->m_bIntro = 1;
+  for (auto& level : r.dlg->m_fBandLevel) level = 9.0f;
+  const Bitmap before = r.dlg->m_bmpBack;
+  r.dlg->OnTimer(1);
+  EXPECT_EQ(r.host.presentCount.load(), 0);
+  EXPECT_EQ(WindowedShownHeight(0), 0);
+  EXPECT_EQ(FirstDifference(r.dlg->m_dcBack, before, r.dlg->m_rcMeter), "");
+}
+
+TEST(WindowedMeter, FullScreenTickLeavesTheWindowModePictureAndStateAlone) {
+  RenderedDialog r;
+  for (auto& level : r.dlg->m_fBandLevel) level = 12.0f;
+  r.dlg->OnTimer(1);  // a window-mode frame first
+  const Bitmap before = r.dlg->m_bmpBack;
+  for (auto& level : r.dlg->m_fBandLevel) level = 2.0f;
+  r.dlg->m_bFullScreen = 1;
+  for (int i = 0; i < 5; ++i) r.dlg->OnTimer(1);
+  EXPECT_EQ(FirstDifference(r.dlg->m_dcBack, before, r.dlg->m_rcMeter), "");
+  EXPECT_EQ(WindowedShownHeight(0), 12);
+  EXPECT_EQ(FullScreenShownHeight(0), 2);
+  // Back in window mode the bars go on from where they stood.
+  r.dlg->m_bFullScreen = 0;
+  r.dlg->OnTimer(1);
+  EXPECT_EQ(WindowedShownHeight(0), 12);  // held one frame: the previous window-mode level was 12
+  r.dlg->OnTimer(1);
+  EXPECT_EQ(WindowedShownHeight(0), 11);
+}
+
+// ---- Display styles: each row's colour per mode and shown height ----
+
+struct StyleCase {
+  int mode;
+  int shown;
+};
+
+TEST(WindowedMeter, StyleRulePerModeAndHeight) {
+  const StyleCase cases[] = {{1, 0}, {1, 1}, {1, 5}, {1, 15}, {1, 16}, {1, 17}, {2, 0}, {2, 1}, {2, 5},
+                             {2, 16}, {2, 17}, {3, 0}, {3, 1}, {3, 3}, {3, 15}, {3, 16}, {3, 17}};
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " height " + std::to_string(c.shown));
+    RenderedDialog r;
+    r.dlg->m_nDisplayMode = c.mode;
+    r.WindowFrame({c.shown});
+    const Surface& s = r.dlg->m_dcBack;
+    for (int row = 0; row < 17; ++row) {
+      const COLORREF want = ExpectedRowColor(c.mode, c.shown, row, kScheme1);
+      // Corners of the cell as the table gives it, and the pixels just outside.
+      const int top = RowTop(row), bottom = RowBottom(row, c.mode);
+      EXPECT_EQ(s.Pixel(BandLeft(0), top), want) << "row " << row;
+      EXPECT_EQ(s.Pixel(BandLeft(0) + 14, bottom - 1), want) << "row " << row;
+      EXPECT_EQ(s.Pixel(BandLeft(0) + 15, top), kBlack) << "row " << row;
+      EXPECT_EQ(s.Pixel(BandLeft(0) - 1, top), kBlack) << "row " << row;
+      if (c.mode != 2) {
+        EXPECT_EQ(s.Pixel(BandLeft(0), bottom), kBlack) << "row " << row;
+      }
+    }
+    // Mode 2's bottom row stays 4 high: nothing at y = 108.
+    EXPECT_EQ(s.Pixel(BandLeft(0), 108), kBlack);
+    // An idle band next to it.
+    EXPECT_EQ(s.Pixel(BandLeft(1), RowTop(16)), c.mode == 2 ? kBlack : kCellOffGray);
+  }
+}
+
+TEST(WindowedMeter, ColumnStyleAtHeight16IsOneBarFrom14To107) {
+  RenderedDialog r;
+  r.dlg->m_nDisplayMode = 2;
+  r.WindowFrame({16});
+  const Surface& s = r.dlg->m_dcBack;
+  for (int y = 0; y < 114; ++y) {
+    COLORREF want = kBlack;
+    if (y >= 14 && y < 20) want = kTopZone;
+    if (y >= 20 && y < 108) want = kBar;
+    ASSERT_EQ(s.Pixel(10, y), want) << "y " << y;
+  }
+}
+
+TEST(WindowedMeter, AllHeightsZero) {
+  for (auto [mode, cellColor] : {std::pair{1, kCellOffGray}, {2, kBlack}, {3, kCellOffGray}}) {
+    RenderedDialog r;
+    r.dlg->m_nDisplayMode = mode;
+    r.WindowFrameAll(0);
+    int count = 0;
+    for (int b = 0; b < 16; ++b)
+      for (int row = 0; row < 17; ++row) count += r.dlg->m_dcBack.Pixel(BandLeft(b) + 7, RowTop(row) + 2) == cellColor;
+    EXPECT_EQ(count, 272) << "mode " << mode;
+  }
+  // With the background removed unlit cells are black in every style.
+  RenderedDialog r;
+  r.dlg->m_crCellOff = kBlack;
+  r.WindowFrameAll(0);
+  EXPECT_EQ(r.dlg->m_dcBack.Pixel(BandLeft(3), RowTop(3)), kBlack);
+}
+
+TEST(WindowedMeter, FrameRestoresFontBrushAndPen) {
+  RenderedDialog r;
+  Surface& s = r.dlg->m_dcBack;
+  Font* font = s.SelectedFont();
+  Brush* brush = s.SelectedBrush();
+  Pen* pen = s.SelectedPen();
+  r.WindowFrameAll(9);
+  EXPECT_EQ(s.SelectedFont(), font);
+  EXPECT_EQ(s.SelectedBrush(), brush);
+  EXPECT_EQ(s.SelectedPen(), pen);
+  EXPECT_EQ(r.dlg->m_pOldFont, font);
+  EXPECT_EQ(r.dlg->m_pOldBrush, brush);
+  EXPECT_EQ(r.dlg->m_pOldPen, pen);
+}
+
+// ---- Labels ----
+
+TEST(BandLabel, FormatsByThreshold) {
+  const std::pair<std::uint32_t, const char*> cases[] = {
+      {64, " 64"},   {99, " 99"},    {0, " 0"},      {100, "100"},         {128, "128"},
+      {999, "999"},  {1000, " 1k"},  {1999, " 1k"},  {2000, " 2k"},        {4000, " 4k"},
+      {12000, " 12k"}, {4294967295u, " 4294967k"},
+  };
+  for (auto [frequency, text] : cases) {
+    char out[kBandLabelSize];
+    const int n = FormatBandLabel(frequency, out);
+    EXPECT_STREQ(out, text) << frequency;
+    EXPECT_EQ(n, static_cast<int>(std::string(text).size()));
+  }
+}
+
+// ---- Whole frames ----
+
+TEST(WindowedMeter, WholeFrameMatchesThePictureFromTheGeometryTable) {
+  struct FrameCase {
+    int mode;
+    int scheme;
+    COLORREF cellOff;
+  };
+  for (const FrameCase& c : {FrameCase{1, 1, kCellOffGray}, FrameCase{2, 1, kCellOffGray},
+                             FrameCase{3, 1, kBlack}}) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    RenderedDialog r;
+    CTessalyDlg& d = *r.dlg;
+    d.m_nDisplayMode = c.mode;
+    d.m_crCellOff = c.cellOff;
+    d.m_nCycleMs = 45;
+    d.m_bTopmost = 1;
+    d.m_bClickThrough = 0;
+    for (int b = 0; b < 16; ++b) d.m_fBandLevel[b] = static_cast<float>(b) + 1.5f + (b == 15 ? 30.0f : 0.0f);
+    d.OnTimer(1);
+    int shown[16];
+    for (int b = 0; b < 16; ++b) shown[b] = b == 15 ? 17 : b + 1;
+    const int styleIcon = c.mode == 3 ? 139 : c.mode == 2 ? 137 : 168;
+    const std::vector<std::pair<int, Point>> strip = {
+        {155, {240, 128}}, {156, {243, 131}}, {161, {249, 131}}, {162, {255, 131}},  // frame, "045"
+        {141, {7, 128}},   {140, {265, 128}}, {142, {210, 128}}, {152, {180, 128}},
+        {135, {120, 128}}, {styleIcon, {150, 128}}, {143, {106, 128}},
+    };
+    Bitmap expected = ExpectedWindowPicture(shown, c.mode, {kBar, kTopZone, c.cellOff});
+    for (auto [id, at] : strip) PaintResourceAt(expected, id, at);
+    EXPECT_EQ(FirstDifference(d.m_dcBack, expected, Rect{0, 0, 300, 150}), "");
+    // And the same picture was presented.
+    FakeWindowHost::Present p = r.host.LastPresent();
+    Surface presented;
+    presented.Select(&p.pixels);
+    EXPECT_EQ(FirstDifference(presented, expected, Rect{0, 0, 300, 150}), "");
+  }
+}
+
+TEST(WindowedMeter, FramesAllocateNothing) {
+  RenderedDialog r;
+  int levels[kBandCount] = {3, 17, 0, 9, 40, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  const long before = AllocationCount();
+  for (int f = 0; f < 50; ++f) {
+    DrawMeterWindowed(r.dlg.get(), r.dlg->m_dcBack, levels);
+    DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
+  }
+  EXPECT_EQ(AllocationCount() - before, 0);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// A main window object with its drawing resources created on a fake desktop,
+// and every renderer's state as at program start.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "render/draw_resources.h"
+#include "render/present.h"
+#include "app/tessaly_dlg.h"
+#include "render/intro.h"
+#include "render/meter_fullscreen.h"
+#include "render/meter_windowed.h"
+#include "render/status_strip.h"
+#include "tests/support/expected_picture.h"
+#include "tests/support/fake_window_host.h"
+
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kCellOffGray = 0x1E1E1E;
+
+class RenderedDialog {
+ public:
+  explicit RenderedDialog(Size screen = {1280, 800}, Size client = {300, 150}) {
+    ResetWindowedMeterState();
+    ResetStatusStripState();
+    ResetFullScreenMeterState();
+    ResetIntroState();
+    host.screen = screen;
+    host.client = client;
+    dlg = std::make_unique<CTessalyDlg>(&host);
+    CreateDrawingResources(dlg.get());
+    dlg->m_dcBack.FillSolidRect(dlg->m_rcMeter, kBlack);
+    dlg->m_dcFull.FillSolidRect(Rect{0, 0, dlg->m_cxScreen, dlg->m_cyScreen}, kBlack);
+    ApplyColorScheme(dlg.get(), 1);
+    dlg->m_crCellOff = kCellOffGray;
+    dlg->m_nDisplayMode = 1;
+  }
+  ~RenderedDialog() { ReleaseDrawingResources(dlg.get()); }
+  RenderedDialog(const RenderedDialog&) = delete;
+  RenderedDialog& operator=(const RenderedDialog&) = delete;
+
+  // One window-mode frame with every band at its level.
+  void WindowFrame(std::initializer_list<int> bandLevels) {
+    int levels[kBandCount] = {};
+    int b = 0;
+    for (int level : bandLevels) levels[b++] = level;
+    DrawMeterWindowed(dlg.get(), dlg->m_dcBack, levels);
+  }
+  void WindowFrameAll(int level) {
+    int levels[kBandCount];
+    for (int& l : levels) l = level;
+    DrawMeterWindowed(dlg.get(), dlg->m_dcBack, levels);
+  }
+
+  FakeWindowHost host;
+  std::unique_ptr<CTessalyDlg> dlg;
+};
+
+// Where the surface first differs from expected in area, or "" when it does not.
+inline std::string FirstDifference(const Surface& actual, const Bitmap& expected, Rect area) {
+  return FirstDifference(*actual.SelectedBitmap(), Point{0, 0}, expected, area);
+}
+
+// Whether the area at (x, y) of the surface shows the whole bitmap.
+inline bool ShowsBitmap(const Surface& surface, int x, int y, const Bitmap& bitmap) {
+  for (int yy = 0; yy < bitmap.Height(); ++yy)
+    for (int xx = 0; xx < bitmap.Width(); ++xx)
+      if (surface.Pixel(x + xx, y + yy) != bitmap.Pixel(xx, yy)) return false;
+  return !bitmap.Empty();
+}
