@@ -49,6 +49,15 @@ struct WaveHeader {
   std::uint32_t loops = 0;
 };
 
+// A device hands a buffer back: bytesRecorded is set already, the header leaves
+// the queue and the done bit goes up last, with release order, so that the
+// capture's acquire load of the flags sees every byte before it.
+inline void MarkWaveHeaderDone(WaveHeader& header, std::uint32_t bytesRecorded) {
+  header.bytesRecorded = bytesRecorded;
+  header.flags.fetch_and(~kWaveHeaderInQueue);
+  header.flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
+}
+
 // An open device of some driver; only that driver looks inside.
 class WaveInDevice {
  public:

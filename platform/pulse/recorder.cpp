@@ -190,9 +190,7 @@ void PulseRecorder::Deliver(const void* data, std::size_t bytes) {
     bytes -= take;
     frontFill_ += static_cast<std::uint32_t>(take);
     if (frontFill_ == header->bufferLength) {
-      header->bytesRecorded = frontFill_;
-      header->flags.fetch_and(~kWaveHeaderInQueue);
-      header->flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
+      MarkWaveHeaderDone(*header, frontFill_);
       queue_.pop_front();
       frontFill_ = 0;
     }
@@ -211,9 +209,7 @@ void PulseRecorder::DiscardReadable() {
 
 void PulseRecorder::ReturnQueued() {
   for (WaveHeader* header : queue_) {
-    header->bytesRecorded = header == queue_.front() ? frontFill_ : 0;
-    header->flags.fetch_and(~kWaveHeaderInQueue);
-    header->flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
+    MarkWaveHeaderDone(*header, header == queue_.front() ? frontFill_ : 0);
   }
   queue_.clear();
   frontFill_ = 0;

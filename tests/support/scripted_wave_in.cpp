@@ -137,18 +137,14 @@ void ScriptedWaveInDriver::Fill(Device& d) {
       const std::int16_t sample = samples(d.nextSample++);
       std::memcpy(header->data + 2 * i, &sample, sizeof sample);
     }
-    header->bytesRecorded = header->bufferLength;
-    header->flags.fetch_and(~kWaveHeaderInQueue);
-    header->flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
+    MarkWaveHeaderDone(*header, header->bufferLength);
     ++d.filledBuffers;
   }
 }
 
 void ScriptedWaveInDriver::ReturnQueued(Device& d) {
   for (WaveHeader* header : d.queue) {
-    header->bytesRecorded = 0;
-    header->flags.fetch_and(~kWaveHeaderInQueue);
-    header->flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
+    MarkWaveHeaderDone(*header, 0);
   }
   d.queue.clear();
 }
