@@ -105,7 +105,14 @@ def check_installed_program(d):
     d.env["XDG_CONFIG_HOME"] = config
 
     app = d.start_program()
-    app.wait_started()
+    meter = app.wait_started()
+    # Docks and task switchers match the window to its desktop entry by class.
+    entry = os.path.join(PREFIX, "share", "applications", APP_ID + ".desktop")
+    with open(entry, encoding="utf-8") as f:
+        wm_class = re.search(r"^StartupWMClass=(.*)$", f.read(), re.M)
+    classes = re.findall(r'"([^"]*)"', d.prop(meter.id, "WM_CLASS"))
+    check(wm_class and classes[1:] == [wm_class.group(1)],
+          "the window's class %s, the desktop entry's %s" % (classes, wm_class and wm_class.group(1)))
     check(os.path.isdir(folder) and stat.S_IMODE(os.stat(folder).st_mode) == 0o700,
           "the settings folder %s is missing or not of mode 700" % folder)
     close(d, app)
