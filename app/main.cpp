@@ -1,9 +1,15 @@
 // The desktop program.
 #include <QApplication>
+#include <iostream>
 
+#include "app/command_line.h"
 #include "app/qt/tessaly_app.h"
 
 int main(int argc, char** argv) {
+  // Before the application object, which would need a display.
+  const CommandLineOutcome outcome = HandleCommandLine(argc, argv, std::cout, std::cerr);
+  if (!outcome.run) return outcome.exitCode;
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaly"));
   // The main window's run alone decides when the program ends, not the

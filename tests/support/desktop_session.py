@@ -318,8 +318,8 @@ class Session:
 
     # ---- the program ----
 
-    def start_program(self):
-        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)))
+    def start_program(self, *args):
+        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)), args)
         self.programs.append(program)
         return program
 
@@ -427,14 +427,14 @@ class Session:
 
 
 class Program:
-    """One run of the program in the session's working directory, its output
-    in a log of its own."""
+    """One run of the program in the session's working directory, with
+    arguments args, its output in a log of its own."""
 
-    def __init__(self, session, log_path):
+    def __init__(self, session, log_path, args=()):
         self.session = session
         self.log_path = log_path
         with open(log_path, "w") as log:
-            self.process = subprocess.Popen([session.program], cwd=session.work, env=session.env,
+            self.process = subprocess.Popen([session.program, *args], cwd=session.work, env=session.env,
                                             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         self.meter_id = None
         self.icon_id = None
