@@ -153,7 +153,8 @@ class Window:
 class Session:
     """A private desktop, a sound server (or, with sound=False, a place where
     none answers), a working directory for the program, and a recording
-    stand-in for xdg-open on the PATH. tray=False stops the rig's tray host;
+    stand-in for xdg-open on the PATH. tone=None leaves the server silent
+    until play() gives it something; tray=False stops the rig's tray host;
     compositor=True adds picom for screenshots that show translucency."""
 
     def __init__(self, program, root, sound=True, tone=(512, 8000), tray=True, compositor=False):
@@ -197,7 +198,8 @@ class Session:
             self.sound_dir = os.path.join(self.dir, "s")
             self.env.update(parse_exports(self._script("sound-server", "start", self.sound_dir)))
             self.sound_pid = int(self.env["TESSALY_SOUND_SERVER_PID"])
-            self._script("sound-server", "tone", self.sound_dir, *map(str, self.tone))
+            if self.tone is not None:
+                self._script("sound-server", "tone", self.sound_dir, *map(str, self.tone))
         else:
             # An empty runtime directory, so that no server of the machine's
             # own session is found either.
@@ -271,6 +273,10 @@ class Session:
         x11.XCloseDisplay(display)
 
     # ---- the sound server ----
+
+    def play(self, path):
+        """Plays a raw 65536 Hz mono 16-bit file over and over."""
+        self._script("sound-server", "play", self.sound_dir, path)
 
     def hang_sound_server(self):
         _signal(self.sound_pid, signal.SIGSTOP)
