@@ -242,8 +242,12 @@ class Session:
         return False
 
     def _script(self, name, *args, check_status=True):
+        # A session of its own, as for everything that outlives the call: a
+        # Ctrl-C at the terminal reaches only us, and what we started is then
+        # stopped in order by pid instead of dying under its clients.
         result = subprocess.run([os.path.join(self.root, "scripts", name)] + list(args), env=self.env,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60,
+                                start_new_session=True)
         if check_status and result.returncode != 0:
             raise Failure("%s %s failed: %s" % (name, args[0], result.stderr.strip()))
         return result.stdout
@@ -420,7 +424,7 @@ class Session:
         """A plain white window to catch what falls through ours."""
         process = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (w, h, x, y), "-bg", "white",
                                     "-fg", "white", "below"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
         self.helpers.append(process)
         def find():
             for w in self.x("xdotool", "search", "--pid", process.pid, "--class", "Xmessage",
@@ -441,7 +445,8 @@ class Program:
         self.log_path = log_path
         with open(log_path, "w") as log:
             self.process = subprocess.Popen([session.program], cwd=session.work, env=session.env,
-                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
         self.meter_id = None
         self.icon_id = None
 
