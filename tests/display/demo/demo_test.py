@@ -14,7 +14,7 @@ import uuid
 
 from desktop_session import INTRO_CELL, LABEL_GREY, SCREEN_SIZE, BLACK, Failure, Image, check
 
-PICTURES = (["intro", "meter", "tray-menu", "click-through", "full-screen"]
+PICTURES = (["intro", "meter", "tray-menu", "click-through", "topmost", "full-screen"]
             + ["style-" + s for s in ("block", "column", "floating")]
             + ["colour-" + c for c in ("white", "green", "blue", "purple", "silver")]
             + ["transparency-" + t for t in ("opaque", "alpha-20", "alpha-40", "alpha-60", "alpha-80",
