@@ -153,7 +153,8 @@ class Window:
 class Session:
     """A private desktop, a sound server (or, with sound=False, a place where
     none answers), a working directory for the program, and a recording
-    stand-in for xdg-open on the PATH. tray=False stops the rig's tray host;
+    stand-in for xdg-open on the PATH. tone=None leaves the server silent
+    until play() gives it something; tray=False stops the rig's tray host;
     compositor=True adds picom for screenshots that show translucency; screen
     (width, height) gives the virtual screen another size than SCREEN_SIZE."""
 
@@ -201,7 +202,8 @@ class Session:
             self.sound_dir = os.path.join(self.dir, "s")
             self.env.update(parse_exports(self._script("sound-server", "start", self.sound_dir)))
             self.sound_pid = int(self.env["TESSALY_SOUND_SERVER_PID"])
-            self._script("sound-server", "tone", self.sound_dir, *map(str, self.tone))
+            if self.tone is not None:
+                self._script("sound-server", "tone", self.sound_dir, *map(str, self.tone))
         else:
             # An empty runtime directory, so that no server of the machine's
             # own session is found either.
@@ -244,8 +246,12 @@ class Session:
         return False
 
     def _script(self, name, *args, check_status=True):
+        # A session of its own, as for everything that outlives the call: a
+        # Ctrl-C at the terminal reaches only us, and what we started is then
+        # stopped in order by pid instead of dying under its clients.
         result = subprocess.run([os.path.join(self.root, "scripts", name)] + list(args), env=self.env,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60,
+                                start_new_session=True)
         if check_status and result.returncode != 0:
             raise Failure("%s %s failed: %s" % (name, args[0], result.stderr.strip()))
         return result.stdout
@@ -275,6 +281,10 @@ class Session:
         x11.XCloseDisplay(display)
 
     # ---- the sound server ----
+
+    def play(self, path):
+        """Plays a raw 65536 Hz mono 16-bit file over and over."""
+        self._script("sound-server", "play", self.sound_dir, path)
 
     def hang_sound_server(self):
         _signal(self.sound_pid, signal.SIGSTOP)
@@ -418,7 +428,7 @@ class Session:
         """A plain white window to catch what falls through ours."""
         process = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (w, h, x, y), "-bg", "white",
                                     "-fg", "white", "below"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
         self.helpers.append(process)
         def find():
             for w in self.x("xdotool", "search", "--pid", process.pid, "--class", "Xmessage",
@@ -439,7 +449,8 @@ class Program:
         self.log_path = log_path
         with open(log_path, "w") as log:
             self.process = subprocess.Popen([session.program, *args], cwd=session.work, env=session.env,
-                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
         self.meter_id = None
         self.icon_id = None
 
