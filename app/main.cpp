@@ -1,9 +1,11 @@
 // The desktop program.
 #include <QApplication>
 
+#include "app/qt/platform_choice.h"
 #include "app/qt/tessaly_app.h"
 
 int main(int argc, char** argv) {
+  PreferX11Platform();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaly"));
   // The main window's run alone decides when the program ends, not the

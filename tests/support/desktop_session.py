@@ -154,15 +154,18 @@ class Session:
     """A private desktop, a sound server (or, with sound=False, a place where
     none answers), a working directory for the program, and a recording
     stand-in for xdg-open on the PATH. tray=False stops the rig's tray host;
-    compositor=True adds picom for screenshots that show translucency."""
+    compositor=True adds picom for screenshots that show translucency; screen
+    gives the virtual screen another size."""
 
-    def __init__(self, program, root, sound=True, tone=(512, 8000), tray=True, compositor=False):
+    def __init__(self, program, root, sound=True, tone=(512, 8000), tray=True, compositor=False,
+                 screen=SCREEN_SIZE):
         self.program = program
         self.root = root
         self.sound = sound
         self.tone = tone
         self.tray = tray
         self.compositor = compositor
+        self.screen = screen
         self.dir = None
         self.env = dict(os.environ)
         self.programs = []
@@ -192,7 +195,8 @@ class Session:
 
         self.desktop_dir = os.path.join(self.dir, "x")
         self.env.update(parse_exports(self._script("desktop-rig", "start", self.desktop_dir,
-                                                   *(["--compositor"] if self.compositor else []))))
+                                                   *(["--compositor"] if self.compositor else []),
+                                                   "--screen", "%dx%d" % tuple(self.screen))))
         if self.sound:
             self.sound_dir = os.path.join(self.dir, "s")
             self.env.update(parse_exports(self._script("sound-server", "start", self.sound_dir)))
