@@ -14,7 +14,7 @@ void PreferX11Platform() {
 void ReportNativeWayland() {
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
   std::fputs(
-      "tessaly: running on native Wayland (no Xwayland): the window's position is neither restored nor saved, "
-      "and always on top, click-through and transparency are not available\n",
+      "tessaly: running on native Wayland (no Xwayland): the compositor places the window (the saved position "
+      "is kept), and always on top, click-through and transparency are not available\n",
       stderr);
 }

@@ -37,8 +37,9 @@ def full_screen_covers(d, app, monitor):
 
 
 def leave_full_screen(d, app, at):
-    app.open_tray_menu()
-    app.choose(["Down", "Down", "Return"])
+    # Esc on the meter: the tray icon may lie under the full-screen window.
+    d.activate(app.meter_id)
+    d.key("Escape")
     wait_for("the window back at %s" % (at,),
              lambda: (g := app.meter()) is not None and geometry(g) == at + METER_SIZE, 5)
 
