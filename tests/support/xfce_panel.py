@@ -15,6 +15,8 @@ import time
 from desktop_session import check, wait_for
 
 WATCHER = "org.kde.StatusNotifierWatcher"
+# Along the bottom edge of the screen, this many pixels high.
+PANEL_SIZE = 28
 
 PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
@@ -25,19 +27,17 @@ PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
       <property name="position" type="string" value="p=8;x=640;y=780"/>
       <property name="position-locked" type="bool" value="true"/>
       <property name="length" type="uint" value="100"/>
-      <property name="size" type="uint" value="28"/>
+      <property name="size" type="uint" value="%d"/>
       <property name="plugin-ids" type="array">
         <value type="int" value="1"/>
-        <value type="int" value="2"/>
       </property>
     </property>
   </property>
   <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="tasklist"/>
-    <property name="plugin-2" type="string" value="systray"/>
+    <property name="plugin-1" type="string" value="systray"/>
   </property>
 </channel>
-"""
+""" % PANEL_SIZE
 
 
 def _children(pid):
@@ -103,6 +103,22 @@ class XfcePanel:
     def __exit__(self, *exc):
         self.stop()
         return False
+
+    def icon_center(self):
+        """Where the panel shows the one icon it holds: the middle of what
+        differs from the panel's background along the bottom edge."""
+        width, height = self.session.screen
+        shot = self.session.screenshot()
+        background = shot.pixel(width - 3, height - 14)
+        xs, ys = [], []
+        for y in range(height - PANEL_SIZE + 2, height - 2):
+            for x in range(0, width):
+                if sum(abs(a - b) for a, b in zip(shot.pixel(x, y), background)) > 90:
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            return None
+        return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
 
     # ---- D-Bus ----
 

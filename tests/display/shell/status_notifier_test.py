@@ -3,7 +3,10 @@ to the panel as a StatusNotifier item over D-Bus. The item exports the whole
 tray menu, labelled and checked for the current state; the panel's clicks on
 its entries reach the program (hide and show, a display style, exit), and a
 click on the item itself, which such a host reports as one activation and
-never as a double-click, hides and shows the window."""
+never as a double-click, hides and shows the window. Checked both through
+the calls the panel makes and by hand on the panel."""
+
+import time
 
 from desktop_session import check, run, wait_for
 from xfce_panel import XfcePanel
@@ -39,6 +42,22 @@ def test(session):
         for mapped in (False, True):
             panel.activate(item)
             wait_for("a click on the icon to %s the window" % ("show" if mapped else "hide"),
+                     lambda: session.is_mapped(app.meter_id) is mapped, 5)
+
+        # The same by hand on the panel: a left click on the icon, and the
+        # panel's own rendering of the exported menu on a right click.
+        x, y = wait_for("the icon on the panel", panel.icon_center, 10, interval=0.5)
+        for mapped in (False, True):
+            time.sleep(0.6)
+            session.click(x, y)
+            wait_for("a click on the panel's icon to %s the window" % ("show" if mapped else "hide"),
+                     lambda: session.is_mapped(app.meter_id) is mapped, 5)
+        for mapped in (False, True):
+            time.sleep(0.6)
+            session.click(x, y, button=3)
+            time.sleep(0.8)
+            session.key("Down", "Return", delay=150)
+            wait_for("the first entry of the panel's menu to %s the window" % ("show" if mapped else "hide"),
                      lambda: session.is_mapped(app.meter_id) is mapped, 5)
 
         panel.click(item, "柱状式")
