@@ -53,7 +53,8 @@ void QtTrayIcon::Chosen(int command) {
   QMetaObject::invokeMethod(
       &icon_,
       [this, command] {
-        if (events_.trayCommand) events_.trayCommand(command);
+        if (removed_ || !events_.trayCommand) return;
+        events_.trayCommand(command);
         RefreshMenu();
       },
       Qt::QueuedConnection);

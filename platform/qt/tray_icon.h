@@ -15,7 +15,12 @@ class QtTrayIcon final {
   QtTrayIcon(const QtTrayIcon&) = delete;
   QtTrayIcon& operator=(const QtTrayIcon&) = delete;
 
-  void Hide() { icon_.hide(); }
+  // Removes the icon; a command chosen from its menu that has not run yet is
+  // dropped.
+  void Hide() {
+    removed_ = true;
+    icon_.hide();
+  }
   // Brings the menu's labels, check marks and enabled states up to date.
   void RefreshMenu();
   // Whether the icon went to a StatusNotifier host over D-Bus rather than
@@ -29,6 +34,7 @@ class QtTrayIcon final {
   unsigned iconId_;
   const QtWindowEvents& events_;
   bool statusNotifier_ = false;
+  bool removed_ = false;
   // Outlives the icon, which only borrows it.
   QMenu menu_;
   QSystemTrayIcon icon_;
