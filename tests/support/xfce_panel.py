@@ -197,6 +197,12 @@ class XfcePanel:
         self.call(service, self.menu_path(item), "com.canonical.dbusmenu.Event", "int32:%d" % entry["id"],
                   "string:clicked", "variant:int32:0", "uint32:%d" % int(time.time()))
 
+    def context_menu(self, item):
+        """What a host that does not show menus itself (swaybar) sends on a
+        right click of the item."""
+        service, path = item
+        self.call(service, path, "org.kde.StatusNotifierItem.ContextMenu", "int32:600", "int32:400")
+
     def activate(self, item):
         """What a host sends on a left click of the item."""
         service, path = item

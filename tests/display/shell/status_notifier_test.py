@@ -4,7 +4,8 @@ tray menu, labelled and checked for the current state; the panel's clicks on
 its entries reach the program (hide and show, a display style, exit), and a
 click on the item itself, which such a host reports as one activation and
 never as a double-click, hides and shows the window. Checked both through
-the calls the panel makes and by hand on the panel."""
+the calls the panel makes and by hand on the panel; a host that asks the
+item to open its menu (swaybar does) gets the program's own popup."""
 
 import time
 
@@ -58,6 +59,14 @@ def test(session):
             time.sleep(0.8)
             session.key("Down", "Return", delay=150)
             wait_for("the first entry of the panel's menu to %s the window" % ("show" if mapped else "hide"),
+                     lambda: session.is_mapped(app.meter_id) is mapped, 5)
+
+        # A host that asks the item for its menu gets the program's own popup.
+        for mapped in (False, True):
+            panel.context_menu(item)
+            wait_for("the program's menu at the pointer", app.popups, 5)
+            app.choose(["Down", "Return"])
+            wait_for("its first entry to %s the window" % ("show" if mapped else "hide"),
                      lambda: session.is_mapped(app.meter_id) is mapped, 5)
 
         panel.click(item, "柱状式")
