@@ -3,7 +3,7 @@ and bus: a StatusNotifier host (over D-Bus) and an XEmbed tray in one. Its
 settings daemon (xfconfd) and the panel are started here with a
 configuration of their own and stopped again by pid; the panel's plugin
 processes go with it. Also the D-Bus calls a StatusNotifier host makes, with
-dbus-send."""
+dbus-send, for this panel's bus or another."""
 
 import glob
 import os
@@ -48,84 +48,17 @@ def _children(pid):
         return []
 
 
-class XfcePanel:
-    def __init__(self, session):
-        self.session = session
-        self.processes = []
+class StatusNotifierBus:
+    """The D-Bus calls a StatusNotifier host makes, with dbus-send run by
+    run(command, check_status), which returns the output."""
 
-    def start(self):
-        s = self.session
-        check(shutil.which("xfce4-panel") is not None, "missing tool: xfce4-panel (scripts/install-deps)")
-        daemons = glob.glob("/usr/lib/*/xfce4/xfconf/xfconfd") + glob.glob("/usr/lib/xfce4/xfconf/xfconfd")
-        check(daemons, "missing tool: xfconfd (package xfconf, scripts/install-deps)")
-        home = os.path.join(s.dir, "xfce")
-        config_dir = os.path.join(home, "config", "xfce4", "xfconf", "xfce-perchannel-xml")
-        os.makedirs(config_dir, exist_ok=True)
-        with open(os.path.join(config_dir, "xfce4-panel.xml"), "w") as f:
-            f.write(PANEL_CONFIG)
-        env = dict(s.env)
-        env["XDG_CONFIG_HOME"] = os.path.join(home, "config")
-        env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
-        env["XDG_DATA_HOME"] = os.path.join(home, "data")
-        # Started by hand rather than by the bus, so that it reads this
-        # configuration and is stopped by pid.
-        self._launch([daemons[0]], env, "xfconfd.log")
-        wait_for("xfconfd on the bus", lambda: self.session_has("org.xfce.Xfconf"), 10, interval=0.1)
-        self._launch(["xfce4-panel"], env, "xfce4-panel.log")
-        wait_for("the panel's StatusNotifier host", self.host_registered, 20, interval=0.2)
-        return self
-
-    def _launch(self, command, env, log):
-        with open(os.path.join(self.session.dir, log), "w") as out:
-            process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=out,
-                                       stderr=subprocess.STDOUT)
-        self.processes.append(process)
-
-    def stop(self):
-        # The panel first, with its plugin processes; the settings daemon last.
-        for process in reversed(self.processes):
-            if process.poll() is not None:
-                continue
-            children = _children(process.pid)
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(timeout=5)
-            for child in children:
-                _end(child)
-        self.processes = []
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
-    def icon_center(self):
-        """Where the panel shows the one icon it holds: the middle of what
-        differs from the panel's background along the bottom edge."""
-        width, height = self.session.screen
-        shot = self.session.screenshot()
-        background = shot.pixel(width - 3, height - 14)
-        xs, ys = [], []
-        for y in range(height - PANEL_SIZE + 2, height - 2):
-            for x in range(0, width):
-                if sum(abs(a - b) for a, b in zip(shot.pixel(x, y), background)) > 90:
-                    xs.append(x)
-                    ys.append(y)
-        if not xs:
-            return None
-        return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
-
-    # ---- D-Bus ----
+    def __init__(self, run):
+        self.run = run
 
     def call(self, destination, path, method, *args, check_status=True):
         """dbus-send with a reply on the session bus; its output."""
-        return self.session.x("dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method,
-                              *args, check_status=check_status)
+        return self.run(["dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method]
+                        + list(args), check_status)
 
     def session_has(self, name):
         out = self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
@@ -207,6 +140,80 @@ class XfcePanel:
         """What a host sends on a left click of the item."""
         service, path = item
         self.call(service, path, "org.kde.StatusNotifierItem.Activate", "int32:10", "int32:10")
+
+
+class XfcePanel(StatusNotifierBus):
+    def __init__(self, session):
+        super().__init__(lambda command, check_status: session.x(*command, check_status=check_status))
+        self.session = session
+        self.processes = []
+
+    def start(self):
+        s = self.session
+        check(shutil.which("xfce4-panel") is not None, "missing tool: xfce4-panel (scripts/install-deps)")
+        daemons = glob.glob("/usr/lib/*/xfce4/xfconf/xfconfd") + glob.glob("/usr/lib/xfce4/xfconf/xfconfd")
+        check(daemons, "missing tool: xfconfd (package xfconf, scripts/install-deps)")
+        home = os.path.join(s.dir, "xfce")
+        config_dir = os.path.join(home, "config", "xfce4", "xfconf", "xfce-perchannel-xml")
+        os.makedirs(config_dir, exist_ok=True)
+        with open(os.path.join(config_dir, "xfce4-panel.xml"), "w") as f:
+            f.write(PANEL_CONFIG)
+        env = dict(s.env)
+        env["XDG_CONFIG_HOME"] = os.path.join(home, "config")
+        env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
+        env["XDG_DATA_HOME"] = os.path.join(home, "data")
+        # Started by hand rather than by the bus, so that it reads this
+        # configuration and is stopped by pid.
+        self._launch([daemons[0]], env, "xfconfd.log")
+        wait_for("xfconfd on the bus", lambda: self.session_has("org.xfce.Xfconf"), 10, interval=0.1)
+        self._launch(["xfce4-panel"], env, "xfce4-panel.log")
+        wait_for("the panel's StatusNotifier host", self.host_registered, 20, interval=0.2)
+        return self
+
+    def _launch(self, command, env, log):
+        with open(os.path.join(self.session.dir, log), "w") as out:
+            process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                       stderr=subprocess.STDOUT)
+        self.processes.append(process)
+
+    def stop(self):
+        # The panel first, with its plugin processes; the settings daemon last.
+        for process in reversed(self.processes):
+            if process.poll() is not None:
+                continue
+            children = _children(process.pid)
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(timeout=5)
+            for child in children:
+                _end(child)
+        self.processes = []
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def icon_center(self):
+        """Where the panel shows the one icon it holds: the middle of what
+        differs from the panel's background along the bottom edge."""
+        width, height = self.session.screen
+        shot = self.session.screenshot()
+        background = shot.pixel(width - 3, height - 14)
+        xs, ys = [], []
+        for y in range(height - PANEL_SIZE + 2, height - 2):
+            for x in range(0, width):
+                if sum(abs(a - b) for a, b in zip(shot.pixel(x, y), background)) > 90:
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            return None
+        return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
 
 
 def _end(pid):
