@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/qt/platform_choice.h"
 #include "app/qt/tessaly_app.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   const CommandLineOutcome outcome = HandleCommandLine(argc, argv, std::cout, std::cerr);
   if (!outcome.run) return outcome.exitCode;
 
+  PreferX11Platform();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaly"));
   // The main window's run alone decides when the program ends, not the

@@ -29,8 +29,12 @@ int CTessalyDlg::LoadSettings() {
 }
 
 int CTessalyDlg::SaveSettings() {
-  const Rect rect = m_pWnd->GetWindowRect();
-  m_ptWindow = {rect.left, rect.top};
+  // A desktop that places windows itself reports a made-up position: the
+  // one read at start-up is kept instead.
+  if (m_pWnd->HasWindowControl()) {
+    const Rect rect = m_pWnd->GetWindowRect();
+    m_ptWindow = {rect.left, rect.top};
+  }
 
   SettingsValues values;
   values.xpos = m_ptWindow.x;

@@ -75,7 +75,7 @@ bool CTessalyDlg::OnInitDialog() {
   // Both surfaces are cleared before the worker exists: its first drawing
   // then follows these fills instead of racing them.
   m_dcBack.FillSolidRect(m_rcMeter, MakeColor(0, 0, 0));
-  m_dcFull.FillSolidRect(Rect{0, 0, m_cxScreen, m_cyScreen}, MakeColor(0, 0, 0));
+  m_dcFull.FillSolidRect(Rect{0, 0, m_bmpFull.Width(), m_bmpFull.Height()}, MakeColor(0, 0, 0));
   m_bFullScreen.store(0);
 
   m_bIntro.store(1);

@@ -51,6 +51,10 @@ class CTessalyDlg : public MainWindowState {
 
   // Tray icon, its menu and the window's own context menu (app/tray_menu.cpp).
   long OnTrayNotify(unsigned wParam, unsigned lParam);
+  // The tray menu relabelled and checked for the current state: what the
+  // right button's popup shows, and what a tray host that shows the menu
+  // itself is given.
+  Menu TrayMenu() const;
   void OnToggleShow();
   void OnExit();
   void OnModeBlock();

@@ -36,17 +36,28 @@ Menu BuildTrayPopup(const CTessalyDlg& dlg, bool visible) {
   if (alpha >= 0 && alpha <= 5) Check(items, kAlphaIds[alpha]);
   constexpr int kColorIds[] = {ID_COLOR_WHITE, ID_COLOR_GREEN, ID_COLOR_BLUE, ID_COLOR_PURPLE, ID_COLOR_SILVER};
   if (dlg.m_nColorScheme >= 1 && dlg.m_nColorScheme <= 5) Check(items, kColorIds[dlg.m_nColorScheme - 1]);
+
+  // Where the desktop keeps stacking, input and opacity to itself, these
+  // commands could only pretend to work: they are shown greyed.
+  if (!dlg.Window()->HasWindowControl()) {
+    for (int id : {ID_TRAY_TOPMOST, ID_TRAY_CLICKTHROUGH})
+      if (MenuItem* item = FindMenuItem(items, id)) item->enabled = false;
+    for (int id : kAlphaIds)
+      if (MenuItem* item = FindMenuItem(items, id)) item->enabled = false;
+  }
   return popup;
 }
 
 }  // namespace
+
+Menu CTessalyDlg::TrayMenu() const { return BuildTrayPopup(*this, m_pWnd->IsVisible()); }
 
 long CTessalyDlg::OnTrayNotify(unsigned wParam, unsigned lParam) {
   if (wParam != kTrayIconId) return 1;
   if (lParam == WM_LBUTTONDBLCLK) {
     OnToggleShow();
   } else if (lParam == WM_RBUTTONUP) {
-    Menu popup = BuildTrayPopup(*this, m_pWnd->IsVisible());
+    Menu popup = TrayMenu();
     if (popup.items.empty()) return 0;
     const Point at = m_pWnd->CursorPos();
     // In the foreground the menu closes when the user clicks elsewhere.

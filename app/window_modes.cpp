@@ -2,6 +2,8 @@
 // keys on the meter window.
 #include "app/transparency.h"
 #include "app/tessaly_dlg.h"
+#include "platform/monitors.h"
+#include "render/meter_fullscreen.h"
 
 void CTessalyDlg::OnLButtonDown(Point) {
   // In full screen a press does not move the window.
@@ -68,7 +70,9 @@ void CTessalyDlg::OnToggleFullScreen() {
     m_bClickThrough = m_bClickThroughSaved;
     ApplyAlphaLevel(this, m_nAlphaLevel.load());
   } else {
-    m_ptWindow = {rect.left, rect.top};
+    if (m_pWnd->HasWindowControl()) m_ptWindow = {rect.left, rect.top};
+    // Full screen covers the monitor that holds the window now.
+    FitFullScreenToMonitor(this, MonitorHolding(m_pWnd->Monitors(), rect));
     // Forced into the topmost band without touching the user's choice.
     m_pWnd->SetTopmostBand(true);
     m_bClickThroughSaved = m_bClickThrough;

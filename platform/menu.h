@@ -9,6 +9,7 @@ struct MenuItem {
   std::string text;              // UTF-8
   bool separator = false;
   bool checked = false;
+  bool enabled = true;           // false: shown greyed, cannot be chosen
   std::vector<MenuItem> submenu;  // non-empty for a submenu
 };
 

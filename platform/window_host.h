@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/menu.h"
@@ -44,8 +45,11 @@ class WindowHost {
   virtual void Hide() = 0;
   virtual void SetForeground() = 0;
 
-  // The primary screen's size in pixels, as the desktop reports it.
+  // The whole desktop's size in pixels, as the desktop reports it: every
+  // monitor together, so that a window on any of them lies inside it.
   virtual Size ScreenSize() const = 0;
+  // Each monitor's rectangle in desktop pixels, the primary first.
+  virtual std::vector<Rect> Monitors() const = 0;
   virtual Point CursorPos() const = 0;
 
   // Window timer: OnTimer arrives on the UI thread every ms milliseconds.
@@ -62,6 +66,11 @@ class WindowHost {
   virtual void NotifyIconDelete(const NotifyIconData& data) = 0;
   // Whether the desktop has a tray that can show the icon.
   virtual bool IsSystemTrayAvailable() const = 0;
+  // False where the desktop keeps the window's place, stacking and input to
+  // itself (a native Wayland session): the window's position can be neither
+  // read nor set, and there is no always-on-top band, no click-through and
+  // no window opacity.
+  virtual bool HasWindowControl() const = 0;
 
   // Shows menu as a popup at a screen point and returns when it closes: the
   // command chosen, or 0 when none was.

@@ -1,5 +1,9 @@
 #include "render/draw_resources.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/monitors.h"
 #include "render/meter_fullscreen.h"
 #include "res/bitmaps.h"
 #include "res/resource_ids.h"
@@ -30,15 +34,16 @@ void CreateDrawingResources(MainWindowState* dlg) {
   dlg->m_bmpBack.Create(dlg->m_rcMeter.right - dlg->m_rcMeter.left, dlg->m_rcMeter.bottom - dlg->m_rcMeter.top);
   dlg->m_pOldBmpBack = dlg->m_dcBack.Select(&dlg->m_bmpBack);
 
-  const Size screen = dlg->Window()->ScreenSize();
-  dlg->m_cxScreen = screen.cx < 400 ? 400 : screen.cx;
-  dlg->m_cyScreen = screen.cy < 300 ? 300 : screen.cy;
-
+  // Full screen covers one monitor, the one that holds the window when it
+  // starts; its surface fits the largest, so that any monitor can take it.
+  const std::vector<Rect> monitors = dlg->Window()->Monitors();
+  const Size largest = LargestMonitorSize(monitors);
   dlg->m_pOldBmpFull = nullptr;
-  dlg->m_bmpFull.Create(dlg->m_cxScreen, dlg->m_cyScreen);
+  dlg->m_bmpFull.Create(std::max(largest.cx, kMinFullScreenWidth), std::max(largest.cy, kMinFullScreenHeight));
   dlg->m_pOldBmpFull = dlg->m_dcFull.Select(&dlg->m_bmpFull);
 
-  ComputeFullScreenLayout(dlg);
+  dlg->m_cxScreen = dlg->m_cyScreen = 0;
+  FitFullScreenToMonitor(dlg, MonitorHolding(monitors, dlg->Window()->GetWindowRect()));
 
   const struct {
     int id;

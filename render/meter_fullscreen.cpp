@@ -1,5 +1,7 @@
 #include "render/meter_fullscreen.h"
 
+#include <algorithm>
+
 #include "render/band_model.h"
 
 namespace {
@@ -28,6 +30,16 @@ void ComputeFullScreenLayout(MainWindowState* dlg) {
   dlg->m_nFsCellHeight = 4 * w / 15;
   const int t = 18 * (dlg->m_nFsCellGap + dlg->m_nFsCellHeight);
   dlg->m_nFsTop = t > cy ? 0 : (cy - t) / 2;
+}
+
+void FitFullScreenToMonitor(MainWindowState* dlg, const Rect& monitor) {
+  dlg->m_ptFullScreen = {monitor.left, monitor.top};
+  const int cx = std::min(std::max(monitor.Width(), kMinFullScreenWidth), dlg->m_bmpFull.Width());
+  const int cy = std::min(std::max(monitor.Height(), kMinFullScreenHeight), dlg->m_bmpFull.Height());
+  if (cx == dlg->m_cxScreen && cy == dlg->m_cyScreen) return;
+  dlg->m_cxScreen = cx;
+  dlg->m_cyScreen = cy;
+  ComputeFullScreenLayout(dlg);
 }
 
 void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int levels[kBandCount]) {

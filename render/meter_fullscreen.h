@@ -4,8 +4,16 @@
 #include "platform/surface.h"
 #include "state/main_window_state.h"
 
+// The smallest full-screen meter, whatever the monitor's size.
+constexpr int kMinFullScreenWidth = 400;
+constexpr int kMinFullScreenHeight = 300;
+
 // The full-screen layout members from m_cxScreen and m_cyScreen.
 void ComputeFullScreenLayout(MainWindowState* dlg);
+// Makes the full-screen meter cover monitor: its corner, and its size (at
+// least 400 x 300, at most the full-screen surface's) with the layout for
+// it. Call only while full screen is off.
+void FitFullScreenToMonitor(MainWindowState* dlg, const Rect& monitor);
 void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int levels[kBandCount]);
 
 // Back to the values at program start (all heights 0); for tests.

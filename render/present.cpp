@@ -4,7 +4,7 @@ bool PresentLayered(MainWindowState* dlg) {
   WindowHost* window = dlg->Window();
   const BlendFunction blend = dlg->m_blend.load();
   if (dlg->m_bFullScreen.load() == 1) {
-    const Point origin{0, 0};
+    const Point origin = dlg->m_ptFullScreen;
     return window->UpdateLayered(dlg->m_dcFull, Size{dlg->m_cxScreen, dlg->m_cyScreen}, &origin, kColorKey, blend,
                                  ULW_ALPHA);
   }

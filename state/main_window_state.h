@@ -44,8 +44,12 @@ struct MainWindowState {
   Bitmap m_bmpFull;
   Bitmap* m_pOldBmpFull = nullptr;
   std::atomic<int> m_bFullScreen{0};
+  // The full-screen meter's size: the monitor it covers, within m_bmpFull.
   int m_cxScreen = 0;
   int m_cyScreen = 0;
+  // That monitor's top-left corner on the desktop. Written by the UI thread
+  // only while full screen is off, like the size and the layout below.
+  Point m_ptFullScreen{0, 0};
   int m_nFsLeft = 0;
   int m_nFsBandGap = 0;
   int m_nFsTop = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/qt/about_dlg.h"
+#include "app/qt/platform_choice.h"
 #include "app/tessaly_dlg.h"
 #include "platform/message_sink.h"
 #include "platform/pulse/pulse_wave_in.h"
@@ -36,12 +37,15 @@ void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg) {
   events.timer = [&dlg](unsigned id) { dlg.OnTimer(id); };
   events.close = [&dlg] { dlg.OnClose(); };
   events.trayNotify = [&dlg](unsigned id, unsigned message) { dlg.OnTrayNotify(id, message); };
+  events.trayMenu = [&dlg] { return dlg.TrayMenu(); };
+  events.trayCommand = [&dlg](int command) { dlg.OnCommand(command); };
   events.aboutBox = [&host] { RunAboutDialog(host.Widget()); };
 }
 
 }  // namespace
 
 bool CTessalyApp::InitInstance() {
+  ReportNativeWayland();
   // Declared in this order so that they go in reverse: the main window before
   // the desktop window it uses, both before the driver of its capture.
   const std::unique_ptr<WaveInDriver> driver = CreatePulseWaveInDriver();

@@ -1,31 +1,82 @@
 #include "platform/qt/popup_menu.h"
 
 #include <QAction>
-#include <QMenu>
+#include <QList>
 #include <QString>
 
 namespace {
 
-void AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
+void SetState(QAction& action, const MenuItem& item) {
+  action.setText(QString::fromStdString(item.text));
+  action.setCheckable(item.checked);
+  action.setChecked(item.checked);
+  action.setEnabled(item.enabled);
+}
+
+void AddItems(QMenu& menu, const std::vector<MenuItem>& items, const std::function<void(int)>& chosen) {
   for (const MenuItem& item : items) {
     if (item.separator) {
       menu.addSeparator();
     } else if (!item.submenu.empty()) {
-      AddItems(*menu.addMenu(QString::fromStdString(item.text)), item.submenu);
+      QMenu* submenu = menu.addMenu(QString::fromStdString(item.text));
+      submenu->setEnabled(item.enabled);
+      AddItems(*submenu, item.submenu, chosen);
     } else {
-      QAction* action = menu.addAction(QString::fromStdString(item.text));
+      QAction* action = menu.addAction(QString());
       action->setData(item.id);
-      action->setCheckable(item.checked);
-      action->setChecked(item.checked);
+      SetState(*action, item);
+      if (chosen) QObject::connect(action, &QAction::triggered, action, [chosen, id = item.id] { chosen(id); });
+    }
+  }
+}
+
+bool LinesUp(const QMenu& menu, const std::vector<MenuItem>& items) {
+  const QList<QAction*> actions = menu.actions();
+  if (actions.size() != static_cast<qsizetype>(items.size())) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const QAction& action = *actions[static_cast<qsizetype>(i)];
+    const MenuItem& item = items[i];
+    if (item.separator != action.isSeparator()) return false;
+    if (!item.submenu.empty()) {
+      if (action.menu() == nullptr || !LinesUp(*action.menu(), item.submenu)) return false;
+    } else if (!item.separator && (action.menu() != nullptr || action.data().toInt() != item.id)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Update(QMenu& menu, const std::vector<MenuItem>& items) {
+  const QList<QAction*> actions = menu.actions();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    QAction& action = *actions[static_cast<qsizetype>(i)];
+    const MenuItem& item = items[i];
+    if (item.separator) continue;
+    if (!item.submenu.empty()) {
+      action.menu()->setTitle(QString::fromStdString(item.text));
+      action.menu()->setEnabled(item.enabled);
+      Update(*action.menu(), item.submenu);
+    } else {
+      SetState(action, item);
     }
   }
 }
 
 }  // namespace
 
+void FillMenu(QMenu& target, const Menu& data, const std::function<void(int)>& chosen) {
+  AddItems(target, data.items, chosen);
+}
+
+bool UpdateMenu(QMenu& target, const Menu& data) {
+  if (!LinesUp(target, data.items)) return false;
+  Update(target, data.items);
+  return true;
+}
+
 int RunPopupMenu(const Menu& menu, QPoint at) {
   QMenu popup;
-  AddItems(popup, menu.items);
+  FillMenu(popup, menu);
   const QAction* chosen = popup.exec(at);
   return chosen != nullptr ? chosen->data().toInt() : 0;
 }

@@ -1,8 +1,21 @@
-// Shows a menu given as plain data as a popup.
+// Menus given as plain data, shown by Qt.
 #pragma once
+#include <QMenu>
 #include <QPoint>
+#include <functional>
 
 #include "platform/menu.h"
 
 // Blocks until the menu closes; returns the chosen command, or 0.
 int RunPopupMenu(const Menu& menu, QPoint at);
+
+// Builds the items of data into an empty target. With chosen set, every
+// command item calls it with its command when triggered, however it was
+// triggered (by hand, or by a desktop that shows the menu itself).
+void FillMenu(QMenu& target, const Menu& data, const std::function<void(int)>& chosen = {});
+
+// Gives the items of a menu made by FillMenu the texts, check marks and
+// enabled states of data, keeping its actions and submenus: a desktop that
+// shows the menu itself keeps hold of them. Returns false, changing nothing,
+// when data's items do not line up with the menu's.
+bool UpdateMenu(QMenu& target, const Menu& data);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/geometry.h"
+#include "platform/menu.h"
 
 struct QtWindowEvents {
   std::function<void(Point client)> leftButtonDown;
@@ -14,5 +15,8 @@ struct QtWindowEvents {
   std::function<void(unsigned id)> timer;
   std::function<void()> close;
   std::function<void(unsigned iconId, unsigned mouseMessage)> trayNotify;
+  // The tray icon's menu as it should show now, and a command chosen from it.
+  std::function<Menu()> trayMenu;
+  std::function<void(int command)> trayCommand;
   std::function<void()> aboutBox;
 };

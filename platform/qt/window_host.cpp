@@ -170,9 +170,14 @@ void QtWindowHost::Show() {
     SetWindowFlag(Qt::WindowTransparentForInput, true);
   });
   window_->show();
+  // A tray host that keeps the exported menu shows the first item's new label.
+  if (tray_) tray_->RefreshMenu();
 }
 
-void QtWindowHost::Hide() { window_->hide(); }
+void QtWindowHost::Hide() {
+  window_->hide();
+  if (tray_) tray_->RefreshMenu();
+}
 
 void QtWindowHost::SetForeground() {
   if (!window_->isVisible()) return;
@@ -183,8 +188,23 @@ void QtWindowHost::SetForeground() {
 Size QtWindowHost::ScreenSize() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {};
-  const QSize size = screen->geometry().size();
-  return {size.width(), size.height()};
+  // Up to the far edges of all monitors: a window left on a second monitor
+  // beside or below the first lies inside, and the desktop's origin stays 0, 0.
+  const QRect desktop = screen->virtualGeometry();
+  return {desktop.x() + desktop.width(), desktop.y() + desktop.height()};
+}
+
+std::vector<Rect> QtWindowHost::Monitors() const {
+  std::vector<Rect> monitors;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const auto add = [&monitors](const QScreen* screen) {
+    const QRect g = screen->geometry();
+    monitors.push_back({g.x(), g.y(), g.x() + g.width(), g.y() + g.height()});
+  };
+  if (primary != nullptr) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) add(screen);
+  return monitors;
 }
 
 Point QtWindowHost::CursorPos() const {
@@ -245,6 +265,10 @@ void QtWindowHost::NotifyIconDelete(const NotifyIconData&) {
 }
 
 bool QtWindowHost::IsSystemTrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool QtWindowHost::HasWindowControl() const {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 int QtWindowHost::TrackPopupMenu(const Menu& menu, Point at) { return RunPopupMenu(menu, QPoint(at.x, at.y)); }
 

@@ -45,6 +45,7 @@ class QtWindowHost final : public WindowHost {
   void Hide() override;
   void SetForeground() override;
   Size ScreenSize() const override;
+  std::vector<Rect> Monitors() const override;
   Point CursorPos() const override;
   void SetTimer(unsigned id, unsigned ms) override;
   void KillTimer(unsigned id) override;
@@ -53,6 +54,7 @@ class QtWindowHost final : public WindowHost {
   void NotifyIconAdd(const NotifyIconData& data) override;
   void NotifyIconDelete(const NotifyIconData& data) override;
   bool IsSystemTrayAvailable() const override;
+  bool HasWindowControl() const override;
   int TrackPopupMenu(const Menu& menu, Point at) override;
   void RunAboutBox() override;
 

@@ -58,6 +58,9 @@ class FakeWindowHost : public WindowHost {
   void Hide() override { visible = false; }
   void SetForeground() override {}
   Size ScreenSize() const override { return screen; }
+  std::vector<Rect> Monitors() const override {
+    return monitors.empty() ? std::vector<Rect>{{0, 0, screen.cx, screen.cy}} : monitors;
+  }
   Point CursorPos() const override { return cursor; }
   void SetTimer(unsigned id, unsigned ms) override {
     timerId.store(id);
@@ -72,6 +75,7 @@ class FakeWindowHost : public WindowHost {
   void NotifyIconAdd(const NotifyIconData& data) override { trayIcon = data; }
   void NotifyIconDelete(const NotifyIconData&) override { trayIcon.reset(); }
   bool IsSystemTrayAvailable() const override { return trayAvailable; }
+  bool HasWindowControl() const override { return windowControl; }
   int TrackPopupMenu(const Menu& menu, Point at) override {
     shownMenus.push_back(menu);
     menuPoint = at;
@@ -96,6 +100,7 @@ class FakeWindowHost : public WindowHost {
   int systemMoves = 0;
   bool visible = true;
   Size screen{1280, 800};
+  std::vector<Rect> monitors;  // empty: one monitor covering screen
   Point cursor{};
   std::atomic<unsigned> timerId{0};
   std::atomic<unsigned> timerMs{0};
@@ -104,6 +109,7 @@ class FakeWindowHost : public WindowHost {
   std::optional<int> dialogResult;
   std::optional<NotifyIconData> trayIcon;
   bool trayAvailable = true;
+  bool windowControl = true;
   std::vector<Menu> shownMenus;
   Point menuPoint{};
   int menuChoice = 0;

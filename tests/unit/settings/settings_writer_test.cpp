@@ -61,6 +61,20 @@ TEST_F(SettingsWriterTest, RoundTripRewritesTheSameContent) {
   EXPECT_EQ(ReadFile("tessaly.ini"), saved);
 }
 
+TEST_F(SettingsWriterTest, WhereTheDesktopPlacesWindowsItselfTheReadPositionIsKept) {
+  WriteFile("tessaly.ini", "xpos 612\nypos 40\ntop 0\nmode 2\nmouse 0\ntransparent 0\ncolor 1\n");
+  FakeWindowHost host;
+  host.windowControl = false;
+  CTessalyDlg dlg(&host);
+  EXPECT_EQ(dlg.LoadSettings(), 0);
+  // What such a desktop reports for the window is made up.
+  host.rect = {0, 0, 300, 150};
+  EXPECT_EQ(dlg.SaveSettings(), 0);
+  const std::string text = ReadFile("tessaly.ini");
+  EXPECT_EQ(text.substr(0, text.find("\n\n") + 1),
+            "xpos 612\nypos 40\ntop 0\nmode 2\nmouse 0\ntransparent 0\ncolor 1\n");
+}
+
 TEST_F(SettingsWriterTest, ReplacesAnExistingFileKeepingItsPermissions) {
   WriteFile("tessaly.ini", "old content that is longer than the new one would ever be ... " + std::string(2000, 'x'));
   ASSERT_EQ(::chmod("tessaly.ini", 0640), 0);

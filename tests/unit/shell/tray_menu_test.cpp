@@ -214,6 +214,31 @@ TEST_F(TrayMenuTest, EveryCommandReachesItsHandler) {
   EXPECT_EQ(host.aboutBoxes, 1);
 }
 
+void CollectDisabled(const std::vector<MenuItem>& items, std::set<int>& disabled) {
+  for (const MenuItem& item : items) {
+    if (!item.enabled) disabled.insert(item.id);
+    CollectDisabled(item.submenu, disabled);
+  }
+}
+
+TEST_F(TrayMenuTest, WhereTheDesktopKeepsStackingInputAndOpacityThoseItemsAreGreyed) {
+  const std::set<int> limited = {ID_TRAY_TOPMOST, ID_TRAY_CLICKTHROUGH, ID_ALPHA_OPAQUE, ID_ALPHA_20,
+                                 ID_ALPHA_40,     ID_ALPHA_60,          ID_ALPHA_80,     ID_ALPHA_NOBACKGROUND};
+  std::set<int> disabled;
+  CollectDisabled(OpenTrayMenu().items, disabled);
+  EXPECT_TRUE(disabled.empty());
+
+  host.windowControl = false;
+  disabled.clear();
+  const Menu menu = OpenTrayMenu();
+  CollectDisabled(menu.items, disabled);
+  EXPECT_EQ(disabled, limited);
+  // Still there, still checked for what is in force.
+  EXPECT_EQ(Flatten(menu), kTrayMenuWhileVisible);
+  EXPECT_EQ(Checked(menu), (std::set<int>{ID_MODE_BLOCK, ID_ALPHA_OPAQUE, ID_COLOR_WHITE}));
+  EXPECT_EQ(Flatten(dlg.TrayMenu()), kTrayMenuWhileVisible);
+}
+
 TEST_F(TrayMenuTest, ExitAsksForTheCloseSequence) {
   OpenTrayMenu(ID_TRAY_EXIT);
   EXPECT_EQ(host.closeRequests.load(), 1);

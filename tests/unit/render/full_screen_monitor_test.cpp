@@ -1,0 +1,106 @@
+// Several monitors: which one holds the window, the full-screen surface that
+// fits every monitor, and full screen covering the monitor that holds the
+// window when it starts, with the layout of that monitor's size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/monitors.h"
+#include "tests/unit/render/render_fixture.h"
+
+namespace {
+
+// A 1920 x 1080 primary with a 1280 x 1024 monitor to its right.
+const std::vector<Rect> kTwoMonitors = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
+
+Rect WindowAt(int x, int y) { return {x, y, x + 300, y + 150}; }
+
+TEST(Monitors, TheOneShowingMostOfTheWindowHoldsIt) {
+  const struct {
+    Rect window;
+    int monitor;
+  } cases[] = {
+      {WindowAt(50, 50), 0},
+      {WindowAt(2000, 100), 1},
+      {WindowAt(1700, 0), 0},     // 220 of 300 columns on the primary
+      {WindowAt(1800, 0), 1},     // 180 of 300 on the second
+      {WindowAt(2000, 1030), 0},  // below the second monitor's bottom: on neither
+      {WindowAt(-400, -400), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.window.left) + "," + std::to_string(c.window.top));
+    EXPECT_EQ(MonitorHolding(kTwoMonitors, c.window), kTwoMonitors[c.monitor]);
+  }
+  EXPECT_EQ(MonitorHolding({}, WindowAt(0, 0)), Rect{});
+}
+
+TEST(Monitors, LargestSizeTakesTheWidestWidthAndTheTallestHeight) {
+  EXPECT_EQ(LargestMonitorSize(kTwoMonitors), (Size{1920, 1080}));
+  EXPECT_EQ(LargestMonitorSize({{0, 0, 1920, 1080}, {1920, 0, 3200, 1200}}), (Size{1920, 1200}));
+  EXPECT_EQ(LargestMonitorSize({}), (Size{0, 0}));
+}
+
+class TwoMonitors : public ::testing::Test {
+ protected:
+  void Start(Rect window) {
+    host.screen = {3200, 1080};
+    host.monitors = kTwoMonitors;
+    host.rect = window;
+    CreateDrawingResources(&dlg);
+    dlg.m_bIntro.store(0);
+  }
+  ~TwoMonitors() override { ReleaseDrawingResources(&dlg); }
+
+  static std::string LayoutOf(const CTessalyDlg& d) {
+    std::string text;
+    for (int value : {d.m_nFsLeft, d.m_nFsBandGap, d.m_nFsBarWidth, d.m_nFsCellGap, d.m_nFsCellHeight, d.m_nFsTop})
+      text += std::to_string(value) + " ";
+    return text;
+  }
+  // The layout a single monitor of this size gets.
+  static std::string LayoutFor(Size monitor) { return LayoutOf(*RenderedDialog(monitor).dlg); }
+  std::string Layout() const { return LayoutOf(dlg); }
+
+  FakeWindowHost host;
+  CTessalyDlg dlg{&host};
+};
+
+TEST_F(TwoMonitors, SurfaceFitsTheLargestAndTheLayoutTheMonitorHoldingTheWindow) {
+  Start(WindowAt(2000, 100));
+  EXPECT_EQ(dlg.m_bmpFull.Width(), 1920);
+  EXPECT_EQ(dlg.m_bmpFull.Height(), 1080);
+  EXPECT_EQ(dlg.m_cxScreen, 1280);
+  EXPECT_EQ(dlg.m_cyScreen, 1024);
+  EXPECT_EQ(dlg.m_ptFullScreen, (Point{1920, 0}));
+  EXPECT_EQ(Layout(), LayoutFor({1280, 1024}));
+}
+
+TEST_F(TwoMonitors, FullScreenCoversTheMonitorHoldingTheWindowWhenItStarts) {
+  Start(WindowAt(50, 50));
+  const struct {
+    Rect window;
+    Point corner;
+    Size size;
+  } cases[] = {
+      {WindowAt(2000, 100), {1920, 0}, {1280, 1024}},
+      {WindowAt(700, 500), {0, 0}, {1920, 1080}},
+      {WindowAt(3000, 900), {1920, 0}, {1280, 1024}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.window.left) + "," + std::to_string(c.window.top));
+    host.rect = c.window;
+    dlg.OnToggleFullScreen();
+    dlg.OnTimer(kRedrawTimerId);
+    const FakeWindowHost::Present present = host.LastPresent();
+    ASSERT_TRUE(present.destination.has_value());
+    EXPECT_EQ(*present.destination, c.corner);
+    EXPECT_EQ(present.size, c.size);
+    EXPECT_EQ(Layout(), LayoutFor(c.size));
+    // Back where it was, on its own monitor.
+    dlg.OnToggleFullScreen();
+    EXPECT_EQ(host.rect, c.window);
+  }
+}
+
+}  // namespace
