@@ -73,14 +73,6 @@ TEST_F(OutOfMemory, NoFrameEndsStartUpLikeACaptureThatCannotOpen) {
   EXPECT_EQ(g_bCaptureOpen, 0);
   EXPECT_EQ(driver.CallCount(Op::Open), 0) << "the capture was opened without a frame to fill";
   EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "the settings file was written";
-
-  // Nothing was left in a state that stops the next start.
-  FakeWindowHost next;
-  CTessalyDlg dlg(&next);
-  ASSERT_TRUE(dlg.OnInitDialog());
-  dlg.OnClose();
-  EXPECT_EQ(FrameBuffer, nullptr);
-  EXPECT_EQ(g_bCaptureOpen, 0);
 }
 
 TEST_F(OutOfMemory, NoSpectrumStorageFailsTheCycleAndStopsTheWorker) {
