@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "analysis/analysis_cycle.h"
 #include "analysis/frame_buffer.h"
 #include "capture/capture.h"
@@ -10,6 +12,10 @@ int AnalyzeFrame(MainWindowState* dlg) {
     dlg->m_bRunning = 0;
     return 1;
   }
-  ComputeBandLevels(FrameBuffer, dlg->m_fBandLevel);
+  if (!ComputeBandLevels(FrameBuffer, dlg->m_fBandLevel)) {
+    std::fputs("Tessaly: out of memory for the analysis, closing\n", stderr);
+    dlg->m_bRunning = 0;
+    return 1;
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "analysis/analysis_cycle.h"
 #include "analysis/band_table.h"
@@ -7,9 +8,10 @@
 #include "analysis/frame_buffer.h"
 #include "analysis/pi.h"
 
-void ComputeBandLevels(const float* frame, std::atomic<float>* levels) {
+bool ComputeBandLevels(const float* frame, std::atomic<float>* levels) {
   // Interleaved (real, imaginary) floats, allocated afresh for every cycle.
-  std::unique_ptr<float[]> SpectrumBuffer(new float[2 * kAnalysisPoints]);
+  std::unique_ptr<float[]> SpectrumBuffer(new (std::nothrow) float[2 * kAnalysisPoints]);
+  if (!SpectrumBuffer) return false;
 
   const double twoPi = g_dPi + g_dPi;
   for (int i = 0; i < kAnalysisPoints; ++i) {
@@ -33,4 +35,5 @@ void ComputeBandLevels(const float* frame, std::atomic<float>* levels) {
     const auto magnitude = static_cast<float>(std::sqrt(static_cast<double>(s)));
     levels[band].store(magnitude / 100.0f, std::memory_order_relaxed);
   }
+  return true;
 }

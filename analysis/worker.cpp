@@ -19,6 +19,9 @@ void RunWorker(MainWindowState* dlg, const WorkerSteps& steps) {
   SleepMs(50);
   steps.drawIntroBackground(dlg);
   dlg->m_nIntroTimer = TimeSetEvent(kIntroStepMs, 1, steps.introStep, reinterpret_cast<std::uintptr_t>(dlg));
+  // Without its timer the intro cannot move: the meter starts after the hold
+  // with the intro's background as its only picture.
+  if (dlg->m_nIntroTimer == 0) dlg->m_bIntro.store(0);
 
   if (dlg->m_bIntro.load() == 1) {
     do {

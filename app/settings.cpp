@@ -17,7 +17,9 @@ int CTessalyDlg::LoadSettings() {
   m_bClickThrough = values.mouse;
   // Without a tray host the window's own right-button menu is the only way
   // to the controls, and a click-through window never receives that click.
-  if (m_bClickThrough == 1 && !m_pWnd->IsSystemTrayAvailable()) m_bClickThrough = 0;
+  // The choice is only suspended for this run: the save writes it back.
+  m_bClickThroughSuspended = m_bClickThrough == 1 && !m_pWnd->IsSystemTrayAvailable();
+  if (m_bClickThroughSuspended) m_bClickThrough = 0;
   m_nAlphaLevel = values.transparent;
   m_nColorScheme = values.color;
 
@@ -41,7 +43,7 @@ int CTessalyDlg::SaveSettings() {
   values.ypos = m_ptWindow.y;
   values.top = m_bTopmost;
   values.mode = m_nDisplayMode;
-  values.mouse = m_bClickThrough;
+  values.mouse = m_bClickThroughSuspended ? 1 : m_bClickThrough;
   values.transparent = m_nAlphaLevel;
   values.color = m_nColorScheme;
   return WriteSettingsFile(kSettingsFileName, values);

@@ -3,6 +3,7 @@
 #include "app/tessaly_dlg.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -43,10 +44,15 @@ bool CTessalyDlg::OnInitDialog() {
   m_nid.szTip = "Tessaly";
   m_pWnd->NotifyIconAdd(m_nid);
 
-  AllocateFrameBuffer();
+  // Either failure ends the start-up: the user has been told why, nothing is
+  // left behind, and the settings file is neither read nor written.
+  if (!AllocateFrameBuffer()) {
+    std::fputs("Tessaly: out of memory for the recording frame\n", stderr);
+    m_pWnd->NotifyIconDelete(m_nid);
+    m_pWnd->EndDialog(IDCANCEL);
+    return false;
+  }
   if (CaptureOpen(kSampleRate, &AccumulateSamples) != 0) {
-    // The capture has told the user why; nothing is left behind, and the
-    // settings file is neither read nor written.
     m_pWnd->NotifyIconDelete(m_nid);
     CaptureClose();
     FreeFrameBuffer();

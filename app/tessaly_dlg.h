@@ -68,6 +68,11 @@ class CTessalyDlg : public MainWindowState {
   // Settings file (app/settings.cpp).
   int LoadSettings();
   int SaveSettings();
+
+  // Click-through was chosen in the settings file but is off for this run
+  // because no tray host could bring the window back; the save keeps the
+  // choice unless the user toggles click-through meanwhile.
+  bool m_bClickThroughSuspended = false;
 };
 
 // The worker thread as the program runs it: RunWorker with the intro, the

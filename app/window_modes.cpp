@@ -47,6 +47,8 @@ void CTessalyDlg::OnAlphaNoBackground() {
 }
 
 void CTessalyDlg::OnToggleClickThrough() {
+  // The user's own choice from here on replaces the one set aside at start-up.
+  m_bClickThroughSuspended = false;
   m_bClickThrough = m_bClickThrough == 1 ? 0 : 1;
   ApplyAlphaLevel(this, m_nAlphaLevel.load());
 }

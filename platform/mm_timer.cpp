@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,13 +47,27 @@ void RunTimer(const std::shared_ptr<PeriodicTimer>& timer, unsigned id, std::chr
 
 unsigned TimeSetEvent(unsigned delayMs, unsigned /*resolution*/, TimerProc proc, std::uintptr_t user) {
   if (proc == nullptr || delayMs == 0) return 0;
-  auto timer = std::make_shared<PeriodicTimer>();
-  std::lock_guard registry(g_registryMutex);
-  unsigned id = g_nextId++;
-  if (g_nextId == 0) g_nextId = 1;
-  timer->thread = std::thread(RunTimer, timer, id, std::chrono::milliseconds(delayMs), proc, user);
-  g_timers.emplace(id, std::move(timer));
-  return id;
+  try {
+    auto timer = std::make_shared<PeriodicTimer>();
+    std::lock_guard registry(g_registryMutex);
+    // Room in the registry first, so that a timer whose thread runs is
+    // always registered and can be killed.
+    const unsigned id = g_nextId;
+    auto slot = g_timers.emplace(id, nullptr).first;
+    try {
+      timer->thread = std::thread(RunTimer, timer, id, std::chrono::milliseconds(delayMs), proc, user);
+    } catch (...) {
+      g_timers.erase(slot);
+      throw;
+    }
+    slot->second = std::move(timer);
+    if (++g_nextId == 0) g_nextId = 1;
+    return id;
+  } catch (const std::exception& error) {
+    // No thread to be had (the process or user limit) or no memory.
+    std::fprintf(stderr, "Tessaly: cannot start a timer: %s\n", error.what());
+    return 0;
+  }
 }
 
 void TimeKillEvent(unsigned timerId) {

@@ -9,7 +9,8 @@ using TimerProc = void (*)(unsigned timerId, unsigned message, std::uintptr_t us
 // Starts a periodic timer that calls proc every delayMs milliseconds on its own
 // thread until killed; calls never overlap. resolution is accepted for the
 // classic signature and not needed here. Returns the timer's id (never 0), or
-// 0 when the timer cannot be started.
+// 0 when the timer cannot be started (no thread or no memory to be had; one
+// line on stderr then).
 unsigned TimeSetEvent(unsigned delayMs, unsigned resolution, TimerProc proc, std::uintptr_t user);
 
 // Stops the timer and waits for its thread to end, so that everything its

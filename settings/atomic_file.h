@@ -1,9 +1,25 @@
 // Replacing a small file in one step, so that a crash or a full disk leaves
 // either the old content or the new one, never a part of it.
 #pragma once
+#include <sys/types.h>
+
+#include <string>
 #include <string_view>
 
-// Writes text to a new file beside path, flushes it to the disk and renames
-// it over path. Returns 0 on success; -1 on any failure, after removing the
-// new file, with whatever was at path left as it was.
-int ReplaceFileAtomically(const char* path, std::string_view text);
+enum class ReplaceResult {
+  kReplaced,
+  // No new file could be made beside path (a directory that we may not write
+  // to); nothing was changed.
+  kNoRoomBeside,
+  // Anything else went wrong; nothing was changed.
+  kFailed,
+};
+
+// Writes text to a new file with the given permissions beside path, flushes
+// it to the disk and renames it over path. On failure the new file is
+// removed again and whatever was at path is left as it was. path must not be
+// a symbolic link: the rename would replace the link, not its target.
+ReplaceResult ReplaceFileAtomically(const std::string& path, std::string_view text, mode_t permissions);
+
+// Writes all of text to fd at its current offset; false on the first failed write.
+bool WriteAll(int fd, std::string_view text);

@@ -1,10 +1,14 @@
 #include "settings/settings_file.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <cstdio>
 #include <memory>
 
-#include "settings/atomic_file.h"
 #include "settings/line_reader.h"
+#include "settings/regular_file.h"
+#include "settings/save_file.h"
 #include "settings/settings_writer.h"
 
 namespace {
@@ -18,8 +22,11 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 int ReadSettingsFile(const char* path, Size screen, Size client, SettingsValues& values) {
   values = SettingsValues{};
-  FilePtr file(std::fopen(path, "r"));
+  FileDescriptor fd = OpenRegularFile(path, O_RDONLY);
+  if (!fd.Valid()) return kSettingsCannotRead;
+  FilePtr file(::fdopen(fd.Get(), "r"));
   if (!file) return kSettingsCannotRead;
+  fd.Release();
   LineReader reader(file.get());
   int result = ParseSettings(reader, values);
   if (reader.Failed()) {
@@ -31,5 +38,5 @@ int ReadSettingsFile(const char* path, Size screen, Size client, SettingsValues&
 }
 
 int WriteSettingsFile(const char* path, const SettingsValues& values) {
-  return ReplaceFileAtomically(path, FormatSettings(values));
+  return SaveTextFile(path, FormatSettings(values));
 }

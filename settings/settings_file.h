@@ -11,7 +11,9 @@ inline constexpr const char* kSettingsFileName = "tessaly.ini";
 
 // Reads path into values and checks them against the screen and the window's
 // client size. kSettingsAllFound, kSettingsKeyMissing (all values defaults),
-// or kSettingsCannotRead (no file or an unreadable one: all values defaults).
+// or kSettingsCannotRead (no file, an unreadable one, or something other than
+// a regular file: all values defaults).
 int ReadSettingsFile(const char* path, Size screen, Size client, SettingsValues& values);
-// Writes the ten lines; 0 on success, -1 with the old file left as it was.
+// Writes the ten lines (see SaveTextFile for how); 0 on success, -1 when the
+// file cannot be written, with the old file left as it was.
 int WriteSettingsFile(const char* path, const SettingsValues& values);

@@ -1,7 +1,8 @@
 """Without a tray host the meter window's own right-button menu carries the
 tray's commands, so the program keeps its controls: a saved click-through is
-not switched on (the right click would fall through the window), a display
-style chosen from that menu is saved, and its "退出" ends the program."""
+not switched on (the right click would fall through the window) but stays
+the saved choice for a run with a tray, a display style chosen from that menu
+is saved, and its "退出" ends the program."""
 
 from desktop_session import check, run
 
@@ -26,7 +27,7 @@ def test(session):
     status = app.wait_exit(15)
     check(status == 0, f"exit status {status}")
     lines = session.read_settings().split("\n")
-    check(lines[:7] == ["xpos 200", "ypos 100", "top 0", "mode 2", "mouse 0", "transparent 0", "color 3"],
+    check(lines[:7] == ["xpos 200", "ypos 100", "top 0", "mode 2", "mouse 1", "transparent 0", "color 3"],
           f"tessaly.ini holds {lines[:7]}")
 
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/tessaly_dlg.h"
-#include "settings/atomic_file.h"
+#include "settings/save_file.h"
 #include "tests/support/working_directory.h"
 #include "tests/support/fake_window_host.h"
 
@@ -89,7 +89,7 @@ TEST_F(SettingsWriterTest, ReplacesAnExistingFileKeepingItsPermissions) {
 
 TEST_F(SettingsWriterTest, NewFileGetsTheUsualPermissions) {
   const mode_t previous = ::umask(027);
-  EXPECT_EQ(ReplaceFileAtomically("tessaly.ini", "x"), 0);
+  EXPECT_EQ(SaveTextFile("tessaly.ini", "x"), 0);
   ::umask(previous);
   struct stat st {};
   ASSERT_EQ(::stat("tessaly.ini", &st), 0);
@@ -136,5 +136,51 @@ TEST_F(SettingsWriterTest, FullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadFile("tessaly.ini"), old);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"tessaly.ini"}));
 }
+
+// Click-through read from the file is set aside for a run without a tray
+// host (the window could not be reached again); the save writes the user's
+// choice back unless the user changed it during the run.
+struct ClickThroughCase {
+  const char* name;
+  int fileMouse;
+  bool tray;
+  int toggles;           // OnToggleClickThrough calls during the run
+  bool closeFullScreen;  // closed while in full-screen mode
+  int duringRun;         // m_bClickThrough after loading
+  int saved;             // the mouse line written at the close
+};
+
+const ClickThroughCase kClickThroughCases[] = {
+    {"SuspendedWithoutTrayIsKept", 1, false, 0, false, 0, 1},
+    {"SuspendedAndClosedInFullScreenIsKept", 1, false, 0, true, 0, 1},
+    {"SuspendedThenSwitchedOnByTheUser", 1, false, 1, false, 0, 1},
+    {"SuspendedThenSwitchedOnAndOffByTheUser", 1, false, 2, false, 0, 0},
+    {"OffWithoutTrayStaysOff", 0, false, 0, false, 0, 0},
+    {"OnWithTray", 1, true, 0, false, 1, 1},
+    {"OnWithTraySwitchedOff", 1, true, 1, false, 1, 0},
+    {"OnWithTrayClosedInFullScreen", 1, true, 0, true, 1, 0},
+};
+
+class ClickThroughSave : public InWorkingDirectory, public ::testing::WithParamInterface<ClickThroughCase> {};
+
+TEST_P(ClickThroughSave, WritesTheUsersChoice) {
+  const ClickThroughCase& c = GetParam();
+  WriteFile("tessaly.ini", "xpos 100\nypos 200\ntop 0\nmode 1\nmouse " + std::to_string(c.fileMouse) +
+                               "\ntransparent 2\ncolor 1\n");
+  FakeWindowHost host;
+  host.trayAvailable = c.tray;
+  CTessalyDlg dlg(&host);
+  ASSERT_EQ(dlg.LoadSettings(), 0);
+  EXPECT_EQ(dlg.m_bClickThrough, c.duringRun);
+  for (int i = 0; i < c.toggles; ++i) dlg.OnToggleClickThrough();
+  if (c.closeFullScreen) dlg.OnToggleFullScreen();
+
+  EXPECT_EQ(dlg.SaveSettings(), 0);
+  EXPECT_NE(ReadFile("tessaly.ini").find("\nmouse " + std::to_string(c.saved) + "\n"), std::string::npos)
+      << ReadFile("tessaly.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClickThroughSave, ::testing::ValuesIn(kClickThroughCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
