@@ -8,17 +8,33 @@
 #include "analysis/frame_buffer.h"
 #include "analysis/pi.h"
 
+namespace {
+
+// The window's weights never change: formed once, with the expressions and
+// roundings that every cycle would use, so each weight is the same float.
+struct WindowWeights {
+  float w[kAnalysisPoints];
+  WindowWeights() {
+    const double twoPi = g_dPi + g_dPi;
+    for (int i = 0; i < kAnalysisPoints; ++i) {
+      // i + 1: the last weight falls on a full turn.
+      const double angle = ((i + 1) * twoPi) * (1.0 / 1024);
+      w[i] = static_cast<float>(kWindowOffset - kWindowCosine * std::cos(angle));
+    }
+  }
+};
+
+}  // namespace
+
 bool ComputeBandLevels(const float* frame, std::atomic<float>* levels) {
+  // Made on first use, after g_dPi's static initialisation.
+  static const WindowWeights window;
   // Interleaved (real, imaginary) floats, allocated afresh for every cycle.
   std::unique_ptr<float[]> SpectrumBuffer(new (std::nothrow) float[2 * kAnalysisPoints]);
   if (!SpectrumBuffer) return false;
 
-  const double twoPi = g_dPi + g_dPi;
   for (int i = 0; i < kAnalysisPoints; ++i) {
-    // i + 1: the last weight falls on a full turn.
-    const double angle = ((i + 1) * twoPi) * (1.0 / 1024);
-    const auto w = static_cast<float>(kWindowOffset - kWindowCosine * std::cos(angle));
-    SpectrumBuffer[2 * i] = w * frame[kFrameLead + i];
+    SpectrumBuffer[2 * i] = window.w[i] * frame[kFrameLead + i];
     SpectrumBuffer[2 * i + 1] = 0.0f;
   }
 

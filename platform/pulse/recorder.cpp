@@ -125,14 +125,18 @@ unsigned PulseRecorder::Start() {
   }
   pa_operation_unref(uncork);
   started_ = true;
-  ArmSilenceTimer(true);
+  // The silence count starts afresh; the timer itself is re-armed only when
+  // it is not running, not on every recording (see OnSilence).
+  lastSampleAt_ = pa_rtclock_now();
+  if (!silenceArmed_) ArmSilenceTimer(lastSampleAt_ + SilenceTimeout());
   return kWaveInOk;
 }
 
 unsigned PulseRecorder::Reset() {
   PulseLock lock(connection_);
+  // The silence timer may stay armed: while no recording runs, its firing
+  // does nothing but stop it.
   started_ = false;
-  ArmSilenceTimer(false);
   ReturnQueued();
   if (failed_) return kWaveInError;
   pa_operation* cork = pa_stream_cork(stream_, 1, nullptr, nullptr);
@@ -154,7 +158,10 @@ void PulseRecorder::OnStreamState(pa_stream* stream, void* self) {
 
 void PulseRecorder::OnReadable(pa_stream* stream, std::size_t, void* self) {
   auto* recorder = static_cast<PulseRecorder*>(self);
-  while (pa_stream_readable_size(stream) > 0) {
+  // Every libpulse call costs a system call of its own (a fork check): peek
+  // alone tells when the queue is empty, with null data and no bytes.
+  bool delivered = false;
+  for (;;) {
     const void* data = nullptr;
     std::size_t bytes = 0;
     if (pa_stream_peek(stream, &data, &bytes) < 0) {
@@ -164,15 +171,24 @@ void PulseRecorder::OnReadable(pa_stream* stream, std::size_t, void* self) {
     if (bytes == 0) break;
     if (recorder->started_) {
       recorder->Deliver(data, bytes);
-      recorder->ArmSilenceTimer(true);
+      delivered = true;
     }
     pa_stream_drop(stream);
   }
+  if (delivered) recorder->lastSampleAt_ = pa_rtclock_now();
 }
 
 void PulseRecorder::OnSilence(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
   auto* recorder = static_cast<PulseRecorder*>(self);
-  if (recorder->started_) recorder->Fail();
+  recorder->silenceArmed_ = false;
+  if (!recorder->started_) return;
+  // Samples that arrived since the timer was set push the deadline on.
+  const pa_usec_t due = recorder->lastSampleAt_ + SilenceTimeout();
+  if (due > pa_rtclock_now()) {
+    recorder->ArmSilenceTimer(due);
+    return;
+  }
+  recorder->Fail();
 }
 
 void PulseRecorder::Deliver(const void* data, std::size_t bytes) {
@@ -199,7 +215,7 @@ void PulseRecorder::Deliver(const void* data, std::size_t bytes) {
 }
 
 void PulseRecorder::DiscardReadable() {
-  while (pa_stream_readable_size(stream_) > 0) {
+  for (;;) {
     const void* data = nullptr;
     std::size_t bytes = 0;
     if (pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0) return;
@@ -220,16 +236,17 @@ void PulseRecorder::Fail() {
   // moves on, and refuse every later call.
   failed_ = true;
   started_ = false;
-  ArmSilenceTimer(false);
+  ArmSilenceTimer(PA_USEC_INVALID);
   ReturnQueued();
   PulseConnection::Signal(&connection_);
 }
 
-void PulseRecorder::ArmSilenceTimer(bool on) {
+pa_usec_t PulseRecorder::SilenceTimeout() {
+  return static_cast<pa_usec_t>(std::chrono::duration_cast<std::chrono::microseconds>(kPulseSilenceTimeout).count());
+}
+
+void PulseRecorder::ArmSilenceTimer(pa_usec_t when) {
   if (silenceTimer_ == nullptr) return;
-  const pa_usec_t when =
-      on ? pa_rtclock_now() + static_cast<pa_usec_t>(
-                                  std::chrono::duration_cast<std::chrono::microseconds>(kPulseSilenceTimeout).count())
-         : PA_USEC_INVALID;
   pa_context_rttime_restart(connection_.Context(), silenceTimer_, when);
+  silenceArmed_ = when != PA_USEC_INVALID;
 }

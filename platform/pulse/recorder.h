@@ -12,8 +12,11 @@
 // A started recording on which no sample arrives for this long counts as a
 // failed device. The first recording on an idle server may take 2 s to begin.
 constexpr std::chrono::milliseconds kPulseSilenceTimeout{6000};
-// Samples travel from the server in pieces of about this length.
-constexpr unsigned kPulseFragmentMicroseconds = 4000;
+// Samples travel from the server in pieces of about this length. Every piece
+// wakes the server, the player feeding it and this process; a recording of
+// 2700 samples (41.2 ms) takes a few pieces, and the pieces are short enough
+// that the last one adds little to the recording's length.
+constexpr unsigned kPulseFragmentMicroseconds = 12000;
 
 class PulseRecorder final : public WaveInDevice {
  public:
@@ -38,7 +41,9 @@ class PulseRecorder final : public WaveInDevice {
   void DiscardReadable();
   void ReturnQueued();
   void Fail();
-  void ArmSilenceTimer(bool on);
+  // Sets the silence timer to fire at when (PA_USEC_INVALID: stops it).
+  void ArmSilenceTimer(pa_usec_t when);
+  static pa_usec_t SilenceTimeout();
 
   PulseConnection connection_;
   pa_stream* stream_ = nullptr;
@@ -48,4 +53,6 @@ class PulseRecorder final : public WaveInDevice {
   std::uint32_t frontFill_ = 0;           // bytes already in the front buffer
   bool started_ = false;
   bool failed_ = false;
+  bool silenceArmed_ = false;
+  pa_usec_t lastSampleAt_ = 0;  // the last delivery, or the start of the recording
 };

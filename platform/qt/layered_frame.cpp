@@ -1,20 +1,100 @@
 #include "platform/qt/layered_frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/surface.h"
 
-QImage CopySurfacePixels(const Surface& source, Size size) {
-  QImage image(std::max(size.cx, 0), std::max(size.cy, 0), QImage::Format_RGB32);
-  image.fill(Qt::black);
-  const Bitmap* bitmap = source.SelectedBitmap();
-  if (bitmap == nullptr || bitmap->Empty()) return image;
-  const int width = std::min(image.width(), bitmap->Width());
-  const int height = std::min(image.height(), bitmap->Height());
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* in = bitmap->Data() + static_cast<std::size_t>(y) * bitmap->Stride();
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
+namespace {
+
+// Makes image a size x Format_RGB32 image of its own, keeping its pixels when
+// it already is one. Returns true when it was made afresh.
+bool Prepare(QImage& image, QSize size) {
+  if (image.size() == size && image.format() == QImage::Format_RGB32) {
+    image.detach();
+    return false;
   }
+  image = QImage(size, QImage::Format_RGB32);
+  return true;
+}
+
+// Row by row, each pixel written in place and compared on the way, so that
+// the changed rows come at no extra pass. formRow(y, out) writes row y and
+// returns non-zero when any pixel differed from what out held.
+template <typename FormRow>
+ChangedRows WriteRows(QImage& image, QSize size, FormRow formRow) {
+  size = size.expandedTo(QSize(0, 0));
+  const bool fresh = Prepare(image, size);
+  ChangedRows changed;
+  for (int y = 0; y < size.height(); ++y) {
+    if (formRow(y, reinterpret_cast<QRgb*>(image.scanLine(y))) == 0 && !fresh) continue;
+    if (changed.Empty()) changed.first = y;
+    changed.end = y + 1;
+  }
+  return changed;
+}
+
+// Three bytes red, green, blue into 0xFFRRGGBB. All but the last pixel of a
+// row are read as four bytes (the fourth belongs to the next pixel): one load
+// and a byte swap instead of three loads and shifts.
+QRgb ConvertRgb(const std::uint8_t* in, int n, QRgb* out) {
+  QRgb differs = 0;
+  int x = 0;
+  for (; x + 1 < n; ++x) {
+    std::uint32_t v;
+    std::memcpy(&v, in + 3 * x, 4);
+    const QRgb pixel = 0xFF000000u | (__builtin_bswap32(v) >> 8);
+    differs |= out[x] ^ pixel;
+    out[x] = pixel;
+  }
+  for (; x < n; ++x) {
+    const QRgb pixel = qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
+    differs |= out[x] ^ pixel;
+    out[x] = pixel;
+  }
+  return differs;
+}
+
+QRgb Fill(QRgb* out, int n, QRgb pixel) {
+  QRgb differs = 0;
+  for (int x = 0; x < n; ++x) {
+    differs |= out[x] ^ pixel;
+    out[x] = pixel;
+  }
+  return differs;
+}
+
+}  // namespace
+
+QImage CopySurfacePixels(const Surface& source, Size size) {
+  QImage image;
+  UpdateFromSurface(image, source, size);
   return image;
+}
+
+ChangedRows UpdateFromSurface(QImage& image, const Surface& source, Size size) {
+  const Bitmap* bitmap = source.SelectedBitmap();
+  const int bitmapWidth = bitmap != nullptr ? bitmap->Width() : 0;
+  const int bitmapHeight = bitmap != nullptr ? bitmap->Height() : 0;
+  const int width = std::max(size.cx, 0);
+  const int copied = std::min(width, bitmapWidth);
+  return WriteRows(image, QSize(size.cx, size.cy), [&](int y, QRgb* out) {
+    if (y >= bitmapHeight) return Fill(out, width, qRgb(0, 0, 0));
+    const std::uint8_t* in = bitmap->Data() + static_cast<std::size_t>(y) * bitmap->Stride();
+    // What lies beyond the bitmap is black.
+    return ConvertRgb(in, copied, out) | Fill(out + copied, width - copied, qRgb(0, 0, 0));
+  });
+}
+
+ChangedRows UpdateFromImage(QImage& image, const QImage& source) {
+  const int width = source.width();
+  return WriteRows(image, source.size(), [&](int y, QRgb* out) {
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    QRgb differs = 0;
+    for (int x = 0; x < width; ++x) {
+      differs |= out[x] ^ in[x];
+      out[x] = in[x];
+    }
+    return differs;
+  });
 }

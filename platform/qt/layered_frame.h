@@ -13,7 +13,8 @@
 class Surface;
 
 struct LayeredFrame {
-  QImage image;  // Format_RGB32, the window's new size
+  QImage image;  // Format_RGB32, the window's new size; null when the pixels come straight from a surface
+  QSize size;    // the window's new size
   std::optional<QPoint> destination;
   bool colorKeyed = false;
   QRgb key = 0;
@@ -23,9 +24,22 @@ struct LayeredFrame {
   std::uint64_t geometryGeneration = 0;
 };
 
+// Rows y with first <= y < end; empty when first >= end.
+struct ChangedRows {
+  int first = 0;
+  int end = 0;
+  bool Empty() const { return first >= end; }
+};
+
 // Copies the top-left size of the surface's bitmap; what lies beyond the
 // bitmap is black.
 QImage CopySurfacePixels(const Surface& source, Size size);
+// The same into image, which keeps its memory while its size stays: only rows
+// that differ are written. Returns them; every row when the image was made
+// afresh at a new size.
+ChangedRows UpdateFromSurface(QImage& image, const Surface& source, Size size);
+// A Format_RGB32 picture into image in the same way.
+ChangedRows UpdateFromImage(QImage& image, const QImage& source);
 
 // Holds at most one frame: a newer frame replaces one that the UI thread has
 // not taken yet, so a busy UI thread shows the newest picture and never a

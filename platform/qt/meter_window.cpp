@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWindow>
 #include <utility>
 
@@ -31,17 +33,30 @@ QtMeterWindow::QtMeterWindow(const QtWindowEvents& events)
   setMinimumSize(1, 1);
 }
 
-void QtMeterWindow::SetContent(const QImage& image) {
-  content_ = image;
-  update();
+ChangedRows QtMeterWindow::SetContent(const Surface& source, Size size) {
+  return Repaint(UpdateFromSurface(content_, source, size));
+}
+
+ChangedRows QtMeterWindow::SetContent(const QImage& image) { return Repaint(UpdateFromImage(content_, image)); }
+
+ChangedRows QtMeterWindow::Repaint(ChangedRows rows) {
+  // A picture that did not change costs no paint and nothing sent to the display.
+  if (!rows.Empty()) update(QRect(0, rows.first, width(), rows.end - rows.first));
+  return rows;
 }
 
 void QtMeterWindow::ArmMove() { drag_ = Drag::Armed; }
 
-void QtMeterWindow::paintEvent(QPaintEvent*) {
+void QtMeterWindow::paintEvent(QPaintEvent* event) {
+  // Each pixel of the asked-for area is written once: from the picture where
+  // it reaches, black beyond it.
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::black);
-  painter.drawImage(0, 0, content_);
+  const QRegion& area = event->region();
+  for (const QRect& r : area) {
+    const QRect inside = r & content_.rect();
+    if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), content_, inside);
+  }
+  for (const QRect& r : area - QRegion(content_.rect())) painter.fillRect(r, Qt::black);
   if (afterPaint_) std::exchange(afterPaint_, nullptr)();
 }
 

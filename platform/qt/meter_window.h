@@ -6,13 +6,18 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/qt/layered_frame.h"
 #include "platform/qt/window_events.h"
 
 class QtMeterWindow final : public QWidget {
  public:
   explicit QtMeterWindow(const QtWindowEvents& events);
 
-  void SetContent(const QImage& image);
+  // The picture to show: the top-left size of the surface, or a picture made
+  // elsewhere. Only the rows that changed are repainted; they are returned.
+  ChangedRows SetContent(const Surface& source, Size size);
+  ChangedRows SetContent(const QImage& image);
+  const QImage& Content() const { return content_; }
 
   // Arms a move for the press in progress: it starts once the mouse moves
   // with the button held, so that a click or a double-click never hands the
@@ -40,8 +45,10 @@ class QtMeterWindow final : public QWidget {
   // take over. ByHand: there is no window manager to ask.
   enum class Drag { None, Armed, Requested, ByHand };
 
+  ChangedRows Repaint(ChangedRows rows);
+
   const QtWindowEvents& events_;
-  QImage content_;
+  QImage content_;  // Format_RGB32, kept from frame to frame
   Drag drag_ = Drag::None;
   QPoint pressGlobal_;
   QPoint pressWindowPos_;

@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "platform/qt/meter_window.h"
@@ -47,29 +48,31 @@ bool QtWindowHost::UpdateLayered(const Surface& source, Size size, const Point* 
                                  BlendFunction blend, unsigned flags) {
   auto frame = std::make_unique<LayeredFrame>();
   frame->geometryGeneration = geometryGeneration_.load();
-  frame->image = CopySurfacePixels(source, size);
+  frame->size = QSize(std::max(size.cx, 0), std::max(size.cy, 0));
   if (destination != nullptr) frame->destination = QPoint(destination->x, destination->y);
   frame->colorKeyed = (flags & ULW_COLORKEY) != 0;
   frame->key = qRgb(RedOf(key), GreenOf(key), BlueOf(key));
   frame->alpha = (flags & ULW_COLORKEY) != 0 ? 255 : blend.SourceConstantAlpha;
 
   if (OnUiThread()) {
-    // Anything still waiting from another thread is older than this.
+    // Anything still waiting from another thread is older than this. The
+    // pixels go straight into the window's picture: no copy in between.
     mailbox_.Take();
-    ApplyFrame(*frame);
+    ApplyFrame(*frame, &source);
     return true;
   }
+  frame->image = CopySurfacePixels(source, size);
   if (mailbox_.Put(std::move(frame)))
     QMetaObject::invokeMethod(window_.get(), [this] { TakePendingFrame(); }, Qt::QueuedConnection);
   return true;
 }
 
 void QtWindowHost::TakePendingFrame() {
-  if (std::unique_ptr<LayeredFrame> frame = mailbox_.Take()) ApplyFrame(*frame);
+  if (std::unique_ptr<LayeredFrame> frame = mailbox_.Take()) ApplyFrame(*frame, nullptr);
 }
 
-void QtWindowHost::ApplyFrame(const LayeredFrame& frame) {
-  const QSize size = frame.image.size();
+void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) {
+  const QSize size = frame.size;
   // A frame that places the window, made before the window was last moved
   // here, belongs to the mode that the move left: the next present follows.
   if (frame.destination && frame.geometryGeneration != geometryGeneration_.load()) return;
@@ -87,19 +90,22 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame) {
     alpha_ = frame.alpha;
     window_->setWindowOpacity(alpha_ / 255.0);
   }
+  const ChangedRows changed =
+      source != nullptr ? window_->SetContent(*source, Size{size.width(), size.height()}) : window_->SetContent(frame.image);
   if (frame.colorKeyed) {
-    ApplyColorKeyMask(frame);
+    // The shape follows the picture: it can change only when a pixel did.
+    if (!changed.Empty() || lastMask_.isNull() || lastMaskKey_ != frame.key) ApplyColorKeyMask(frame.key);
   } else if (!lastMask_.isNull()) {
     window_->clearMask();
     lastMask_ = QImage();
   }
-  window_->SetContent(frame.image);
 }
 
-void QtWindowHost::ApplyColorKeyMask(const LayeredFrame& frame) {
+void QtWindowHost::ApplyColorKeyMask(QRgb key) {
   // Key pixels are cut out of the window's shape: unseen, and clicks on them
   // reach whatever lies below.
-  QImage mask = frame.image.createMaskFromColor(frame.key, Qt::MaskInColor);
+  QImage mask = window_->Content().createMaskFromColor(key, Qt::MaskInColor);
+  lastMaskKey_ = key;
   if (mask == lastMask_) return;
   QRegion shown(QBitmap::fromImage(mask));
   // An empty shape would mean no shape at all, the whole window shown; a

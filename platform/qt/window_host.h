@@ -63,8 +63,10 @@ class QtWindowHost final : public WindowHost {
   template <typename F>
   void RunOnUi(F&& f);
   void TakePendingFrame();
-  void ApplyFrame(const LayeredFrame& frame);
-  void ApplyColorKeyMask(const LayeredFrame& frame);
+  // source: the surface to take the pixels from, on the UI thread; without
+  // it the frame's own image.
+  void ApplyFrame(const LayeredFrame& frame, const Surface* source);
+  void ApplyColorKeyMask(QRgb key);
   void SetWindowFlag(Qt::WindowType flag, bool on);
   void GeometryChanged();
 
@@ -83,6 +85,7 @@ class QtWindowHost final : public WindowHost {
   LayeredFrameMailbox mailbox_;
   std::atomic<std::uint64_t> geometryGeneration_{0};
   QImage lastMask_;  // the colour-key mask in force; null when none
+  QRgb lastMaskKey_ = 0;
   std::uint8_t alpha_ = 255;
 
   // A timer request carries the sequence number of its call; a kill cancels

@@ -1,0 +1,96 @@
+// The present path's inner loops: a meter frame into the window's picture
+// (an unchanged frame, one whose bars moved, and one into a fresh picture, as
+// every frame used to be), and the colour-key mask that level 5 builds from it.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include "app/tessaly_dlg.h"
+#include "platform/qt/layered_frame.h"
+#include "render/draw_resources.h"
+#include "render/meter_fullscreen.h"
+#include "render/meter_windowed.h"
+#include "tests/support/fake_window_host.h"
+
+namespace {
+
+struct Renderer {
+  explicit Renderer(Size screen) {
+    host.screen = screen;
+    host.client = {300, 150};
+    CreateDrawingResources(&dlg);
+    ApplyColorScheme(&dlg, 2);
+    dlg.m_crCellOff = 0x1E1E1E;
+    dlg.m_nCycleMs = 41;
+  }
+  ~Renderer() { ReleaseDrawingResources(&dlg); }
+  // Draws one frame of the mode; returns the surface and the presented size.
+  const Surface& Draw(bool fullScreen, int frame, Size& size) {
+    if (fullScreen) {
+      DrawMeterFullScreen(&dlg, dlg.m_dcFull, kLevels[frame & 1]);
+      size = {dlg.m_cxScreen, dlg.m_cyScreen};
+      return dlg.m_dcFull;
+    }
+    DrawMeterWindowed(&dlg, dlg.m_dcBack, kLevels[frame & 1]);
+    size = {dlg.m_rcMeter.Width(), dlg.m_rcMeter.Height()};
+    return dlg.m_dcBack;
+  }
+  FakeWindowHost host;
+  CTessalyDlg dlg{&host};
+  static constexpr int kLevels[2][kBandCount] = {{3, 17, 0, 9, 40, 1, 12, 5, 8, 16, 2, 11, 7, 14, 6, 10},
+                                                 {0, 5, 17, 2, 9, 13, 0, 16, 1, 4, 15, 3, 12, 6, 17, 8}};
+};
+
+// range(0): 0 window mode, 1 full screen 1280 x 800, 2 full screen 1920 x 1080.
+Size ScreenOf(std::int64_t arg) { return arg == 2 ? Size{1920, 1080} : Size{1280, 800}; }
+
+void BM_PresentUnchanged(benchmark::State& state) {
+  Renderer r(ScreenOf(state.range(0)));
+  Size size;
+  const Surface& surface = r.Draw(state.range(0) != 0, 0, size);
+  QImage picture;
+  UpdateFromSurface(picture, surface, size);
+  for (auto _ : state) benchmark::DoNotOptimize(UpdateFromSurface(picture, surface, size));
+}
+BENCHMARK(BM_PresentUnchanged)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Two surfaces with alternating bars, so that every present changes rows.
+void BM_PresentChanged(benchmark::State& state) {
+  Renderer a(ScreenOf(state.range(0))), b(ScreenOf(state.range(0)));
+  Size size;
+  const Surface* surfaces[2] = {&a.Draw(state.range(0) != 0, 0, size), &b.Draw(state.range(0) != 0, 1, size)};
+  QImage picture;
+  int frame = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(UpdateFromSurface(picture, *surfaces[frame++ & 1], size));
+}
+BENCHMARK(BM_PresentChanged)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentFreshCopy(benchmark::State& state) {
+  Renderer r(ScreenOf(state.range(0)));
+  Size size;
+  const Surface& surface = r.Draw(state.range(0) != 0, 0, size);
+  for (auto _ : state) benchmark::DoNotOptimize(CopySurfacePixels(surface, size));
+}
+BENCHMARK(BM_PresentFreshCopy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_ColorKeyMask(benchmark::State& state) {
+  Renderer r({1280, 800});
+  r.dlg.m_crCellOff = 0x000000;
+  Size size;
+  const Surface& surface = r.Draw(false, 0, size);
+  const QImage picture = CopySurfacePixels(surface, size);
+  for (auto _ : state) benchmark::DoNotOptimize(picture.createMaskFromColor(qRgb(0, 0, 0), Qt::MaskInColor));
+}
+BENCHMARK(BM_ColorKeyMask)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // QImage needs no display; the application object only settles Qt's globals.
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
