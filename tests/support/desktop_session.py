@@ -165,7 +165,7 @@ class Session:
         self.tone = tone
         self.tray = tray
         self.compositor = compositor
-        self.screen = screen
+        self.screen = tuple(screen) if screen is not None else SCREEN_SIZE
         self.dir = None
         self.env = dict(os.environ)
         self.programs = []
@@ -195,8 +195,7 @@ class Session:
 
         self.desktop_dir = os.path.join(self.dir, "x")
         options = ["--compositor"] if self.compositor else []
-        if self.screen is not None:
-            options += ["--screen", "%dx%d" % tuple(self.screen)]
+        options += ["--screen", "%dx%d" % self.screen]
         self.env.update(parse_exports(self._script("desktop-rig", "start", self.desktop_dir, *options)))
         if self.sound:
             self.sound_dir = os.path.join(self.dir, "s")
