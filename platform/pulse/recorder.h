@@ -37,7 +37,10 @@ class PulseRecorder final : public WaveInDevice {
   void Deliver(const void* data, std::size_t bytes);
   void DiscardReadable();
   void ReturnQueued();
-  void Fail();
+  // why names the failure on stderr, the first time only.
+  void Fail(const char* why);
+  // Open's failure: the result, with one line on stderr naming the source.
+  unsigned OpenFailed(int paError);
   void ArmSilenceTimer(bool on);
 
   PulseConnection connection_;

@@ -16,10 +16,12 @@ QtTrayIcon::QtTrayIcon(unsigned iconId, const QImage& picture, const QString& ti
 
 void QtTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
   if (!events_.trayNotify) return;
+  ++depth_;
   switch (reason) {
     case QSystemTrayIcon::DoubleClick: events_.trayNotify(iconId_, WM_LBUTTONDBLCLK); break;
     case QSystemTrayIcon::Context: events_.trayNotify(iconId_, WM_RBUTTONUP); break;
     case QSystemTrayIcon::Trigger: events_.trayNotify(iconId_, WM_LBUTTONUP); break;
     default: break;
   }
+  if (--depth_ == 0 && handlersDone_) handlersDone_();
 }

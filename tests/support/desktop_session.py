@@ -278,6 +278,23 @@ class Session:
     def kill_sound_server(self):
         _signal(self.sound_pid, signal.SIGKILL)
 
+    # ---- the display ----
+
+    def kill_display(self):
+        """Kills the X server under the program, as a crashed or ended
+        session does."""
+        with open(os.path.join(self.desktop_dir, "pids")) as f:
+            pids = [int(line.split()[1]) for line in f if line.split()[0] == "xvfb"]
+        check(len(pids) == 1, "the desktop rig started no X server")
+        _signal(pids[0], signal.SIGKILL)
+
+    def restart_desktop(self):
+        """A fresh display, window manager and tray host in place of the old ones."""
+        self._script("desktop-rig", "stop", self.desktop_dir, check_status=False)
+        self.env.update(parse_exports(self._script("desktop-rig", "start", self.desktop_dir,
+                                                   *(["--compositor"] if self.compositor else []))))
+        self._set_root_colour(ROOT_RGB)
+
     # ---- the working directory ----
 
     def settings_path(self):
@@ -318,8 +335,9 @@ class Session:
 
     # ---- the program ----
 
-    def start_program(self):
-        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)))
+    def start_program(self, env=None):
+        """Starts the program; env holds variables to set for this run only."""
+        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)), env)
         self.programs.append(program)
         return program
 
@@ -417,7 +435,7 @@ class Session:
                                    stderr=subprocess.DEVNULL)
         self.helpers.append(process)
         def find():
-            for w in self.x("xdotool", "search", "--pid", process.pid, "--class", "Xmessage",
+            for w in self.x("xdotool", "search", "--all", "--pid", process.pid, "--class", "Xmessage",
                             check_status=False).split():
                 g = self.geometry(w)
                 if g and g.mapped and g.width > 50:
@@ -430,11 +448,11 @@ class Program:
     """One run of the program in the session's working directory, its output
     in a log of its own."""
 
-    def __init__(self, session, log_path):
+    def __init__(self, session, log_path, env=None):
         self.session = session
         self.log_path = log_path
         with open(log_path, "w") as log:
-            self.process = subprocess.Popen([session.program], cwd=session.work, env=session.env,
+            self.process = subprocess.Popen([session.program], cwd=session.work, env=dict(session.env, **(env or {})),
                                             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         self.meter_id = None
         self.icon_id = None
@@ -463,7 +481,8 @@ class Program:
         """The program's windows, mapped or not (those with a title matching
         name only), as they are now."""
         s = self.session
-        ids = s.x("xdotool", "search", "--pid", self.process.pid, *(["--name", name] if name else []),
+        # --all: by default xdotool takes a window that meets either condition.
+        ids = s.x("xdotool", "search", "--all", "--pid", self.process.pid, *(["--name", name] if name else []),
                   check_status=False).split()
         return [g for g in map(s.geometry, ids) if g is not None]
 
