@@ -430,12 +430,14 @@ class Session:
 
     def window_below(self, x, y, w, h):
         """A plain white window to catch what falls through ours."""
-        process = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (w, h, x, y), "-bg", "white",
-                                    "-fg", "white", "below"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        # xmessage sets no _NET_WM_PID: a title of its own tells it apart.
+        title = "below-%d" % len(self.helpers)
+        process = subprocess.Popen(["xmessage", "-title", title, "-geometry", "%dx%d+%d+%d" % (w, h, x, y),
+                                    "-bg", "white", "-fg", "white", "below"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.helpers.append(process)
         def find():
-            for w in self.x("xdotool", "search", "--all", "--pid", process.pid, "--class", "Xmessage",
+            for w in self.x("xdotool", "search", "--name", "^%s$" % title,
                             check_status=False).split():
                 g = self.geometry(w)
                 if g and g.mapped and g.width > 50:
@@ -481,7 +483,9 @@ class Program:
         """The program's windows, mapped or not (those with a title matching
         name only), as they are now."""
         s = self.session
-        # --all: by default xdotool takes a window that meets either condition.
+        # --all: the window must have the pid and a title that name matches;
+        # without it either one is enough, and another program's window of
+        # the same title (a second instance) comes back too.
         ids = s.x("xdotool", "search", "--all", "--pid", self.process.pid, *(["--name", name] if name else []),
                   check_status=False).split()
         return [g for g in map(s.geometry, ids) if g is not None]
