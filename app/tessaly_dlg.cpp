@@ -97,7 +97,25 @@ void CTessalyDlg::OnClose() {
   m_pWnd->NotifyIconDelete(m_nid);
   m_bRunning.store(0);
   SaveSettings();
+  StopWorker();
 
+  m_pWnd->KillTimer(kRedrawTimerId);
+  ReleaseDrawingResources(this);
+  CaptureClose();
+  FreeFrameBuffer();
+  m_pWnd->EndDialog(IDCANCEL);
+}
+
+void CTessalyDlg::OnDisplayLost() {
+  m_bRunning.store(0);
+  // The window's last known place: the host no longer reaches the display.
+  SaveSettings();
+  StopWorker();
+  CaptureClose();
+  FreeFrameBuffer();
+}
+
+void CTessalyDlg::StopWorker() {
   // The wait ends as soon as the worker has ended.
   const auto deadline = std::chrono::steady_clock::now() + kWorkerWait;
   while (m_hWorker.load() != 0 && std::chrono::steady_clock::now() < deadline)
@@ -111,10 +129,4 @@ void CTessalyDlg::OnClose() {
   } else if (m_workerThread.joinable()) {
     m_workerThread.join();
   }
-
-  m_pWnd->KillTimer(kRedrawTimerId);
-  ReleaseDrawingResources(this);
-  CaptureClose();
-  FreeFrameBuffer();
-  m_pWnd->EndDialog(IDCANCEL);
 }

@@ -16,6 +16,9 @@ class CTessalyDlg : public MainWindowState {
   // Start-up and shutdown (app/tessaly_dlg.cpp).
   bool OnInitDialog();
   void OnClose();
+  // The display is gone and the process is ending: the stopping part of the
+  // close sequence (worker, capture, settings) without a call to the window.
+  void OnDisplayLost();
 
   // Message map: command ids of the tray menu and the window (app/message_map.cpp).
   // Returns false for an id that no handler takes.
@@ -73,6 +76,11 @@ class CTessalyDlg : public MainWindowState {
   // because no tray host could bring the window back; the save keeps the
   // choice unless the user toggles click-through meanwhile.
   bool m_bClickThroughSuspended = false;
+
+ private:
+  // Waits for the worker after m_bRunning was cleared, ends it if it has
+  // not ended in time, and joins it.
+  void StopWorker();
 };
 
 // The worker thread as the program runs it: RunWorker with the intro, the

@@ -97,8 +97,10 @@ void CTessalyDlg::OnWindowContextMenu(Point screenPoint) {
       menu.items.push_back(std::move(item));
     }
   }
+  // The tray's items bring their own about item, and "退出" stays last.
+  const bool hasAbout = FindMenuItem(menu.items, ID_TRAY_ABOUT) != nullptr;
   const std::string about = LoadResourceString(IDS_ABOUTBOX);
-  if (!about.empty()) {
+  if (!about.empty() && !hasAbout) {
     MenuItem separator;
     separator.separator = true;
     MenuItem aboutItem;

@@ -4,10 +4,12 @@
 
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 #include "app/about_config.h"
@@ -122,5 +124,9 @@ void CAboutDlg::paintEvent(QPaintEvent* event) {
 
 void RunAboutDialog(QWidget* owner) {
   CAboutDlg dialog(owner);
+  // Centred on the meter's screen: Qt would centre it over the meter, which
+  // puts it against the screen's edge when the meter sits near one.
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) dialog.move(screen->availableGeometry().center() - dialog.rect().center());
   dialog.exec();
 }

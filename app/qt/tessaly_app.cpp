@@ -6,9 +6,11 @@
 
 #include "app/qt/about_dlg.h"
 #include "app/qt/platform_choice.h"
+#include "app/qt/display_loss.h"
 #include "app/tessaly_dlg.h"
 #include "platform/message_sink.h"
 #include "platform/pulse/pulse_wave_in.h"
+#include "platform/qt/close_signals.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/window_host.h"
 #include "res/app_icon.h"
@@ -28,14 +30,24 @@ QImage TrayPicture() {
       .copy();
 }
 
-void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg) {
+// A signal before the main window runs can only come while the capture's
+// warning box is up: that box closes and the failed start ends as it would.
+void CloseWarningBoxes() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->isModal()) widget->close();
+}
+
+void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg, DisplayLossGuard& displayLoss) {
   QtWindowEvents& events = host.Events();
   events.leftButtonDown = [&dlg](Point p) { dlg.OnLButtonDown(p); };
   events.leftButtonDoubleClick = [&dlg](Point p) { dlg.OnLButtonDblClk(p); };
   events.keyDown = [&dlg](int virtualKey) { return dlg.PreTranslateKeyDown(virtualKey); };
   events.contextMenu = [&dlg](Point p) { dlg.OnWindowContextMenu(p); };
   events.timer = [&dlg](unsigned id) { dlg.OnTimer(id); };
-  events.close = [&dlg] { dlg.OnClose(); };
+  events.close = [&dlg, &displayLoss] {
+    displayLoss.Stopped();
+    dlg.OnClose();
+  };
   events.trayNotify = [&dlg](unsigned id, unsigned message) { dlg.OnTrayNotify(id, message); };
   events.trayMenu = [&dlg] { return dlg.TrayMenu(); };
   events.trayCommand = [&dlg](int command) { dlg.OnCommand(command); };
@@ -54,13 +66,26 @@ bool CTessalyApp::InitInstance() {
   {
     QtWindowHost host(kMeterClientSize, TrayPicture());
     CTessalyDlg dlg(&host);
-    ConnectEvents(host, dlg);
+    DisplayLossGuard displayLoss;
+    ConnectEvents(host, dlg, displayLoss);
+    bool running = false;
+    // SIGTERM, SIGINT and SIGHUP close the program as Alt+F4 does.
+    const QtCloseSignals closeSignals([&host, &running] {
+      if (running) {
+        host.PostClose();
+      } else {
+        CloseWarningBoxes();
+      }
+    });
 
     if (dlg.OnInitDialog()) {
+      running = true;
+      displayLoss.Running(&dlg);
       host.Show();
       QApplication::exec();
       // Should the loop end some other way, the close sequence still runs:
       // the worker must be stopped before the window goes.
+      displayLoss.Stopped();
       if (!host.Ended()) dlg.OnClose();
     } else {
       m_nExitCode = 1;

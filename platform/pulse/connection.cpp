@@ -3,6 +3,7 @@
 #include <pulse/rtclock.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/sleep.h"
 
@@ -17,6 +18,10 @@ void OnDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* c
 void OnOperationState(pa_operation*, void* connection) { PulseConnection::Signal(connection); }
 
 }  // namespace
+
+void ReportPulseFailure(const char* what, int paError) {
+  std::fprintf(stderr, "tessaly: %s: %s\n", what, pa_strerror(paError));
+}
 
 PulseConnection::PulseConnection() : mainloop_(pa_threaded_mainloop_new()) {}
 

@@ -41,6 +41,9 @@ class PulseConnection {
   bool running_ = false;
 };
 
+// One line on stderr naming a failure and the server's word for it.
+void ReportPulseFailure(const char* what, int paError);
+
 class PulseLock {
  public:
   explicit PulseLock(const PulseConnection& connection) : mainloop_(connection.Mainloop()) {

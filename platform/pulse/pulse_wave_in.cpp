@@ -1,6 +1,7 @@
 #include "platform/pulse/pulse_wave_in.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/pulse/connection.h"
@@ -15,16 +16,29 @@ void OnSource(pa_context*, const pa_source_info* info, int eol, void* count) {
 class PulseWaveInDriver final : public WaveInDriver {
  public:
   unsigned GetNumDevs() override {
+    // The capture tells the user of no device at all; the real cause goes
+    // to stderr.
     PulseConnection connection;
-    if (connection.Connect("Tessaly") != 0) return 0;
+    if (const int error = connection.Connect("Tessaly"); error != 0) {
+      ReportPulseFailure("cannot connect to the sound server", error);
+      return 0;
+    }
     PulseLock lock(connection);
     unsigned count = 0;
     pa_operation* listing = pa_context_get_source_info_list(connection.Context(), &OnSource, &count);
-    if (listing == nullptr) return 0;
+    if (listing == nullptr) {
+      ReportPulseFailure("the sound server lists no sources", pa_context_errno(connection.Context()));
+      return 0;
+    }
     const bool answered = connection.WaitFor(listing, std::chrono::steady_clock::now() + kPulseReplyTimeout);
     const bool complete = answered && pa_operation_get_state(listing) == PA_OPERATION_DONE;
     pa_operation_unref(listing);
-    return complete ? count : 0;
+    if (!complete) {
+      ReportPulseFailure("the sound server did not list its sources", answered ? PA_ERR_UNKNOWN : PA_ERR_TIMEOUT);
+      return 0;
+    }
+    if (count == 0) std::fputs("tessaly: the sound server has no sound source\n", stderr);
+    return count;
   }
 
   unsigned Open(WaveInHandle* device, const WaveFormat& format) override {

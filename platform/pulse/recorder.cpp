@@ -3,7 +3,10 @@
 #include <pulse/rtclock.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -57,7 +60,7 @@ PulseRecorder::~PulseRecorder() {
 unsigned PulseRecorder::Open(const WaveFormat& format) {
   if (!IsSupported(format)) return kWaveInBadFormat;
   const int connected = connection_.Connect("Tessaly");
-  if (connected != 0) return ResultOf(connected);
+  if (connected != 0) return OpenFailed(connected);
 
   PulseLock lock(connection_);
   pa_context* context = connection_.Context();
@@ -66,7 +69,7 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
   sampleSpec.rate = format.samplesPerSecond;
   sampleSpec.channels = static_cast<std::uint8_t>(format.channels);
   stream_ = pa_stream_new(context, "Tessaly capture", &sampleSpec, nullptr);
-  if (stream_ == nullptr) return ResultOf(pa_context_errno(context));
+  if (stream_ == nullptr) return OpenFailed(pa_context_errno(context));
   pa_stream_set_state_callback(stream_, &OnStreamState, this);
   pa_stream_set_read_callback(stream_, &OnReadable, this);
 
@@ -77,7 +80,7 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
   attributes.minreq = static_cast<std::uint32_t>(-1);
   attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kPulseFragmentMicroseconds, &sampleSpec));
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-  if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0) return ResultOf(pa_context_errno(context));
+  if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0) return OpenFailed(pa_context_errno(context));
   connection_.WaitUntil(
       [this] {
         const pa_stream_state_t state = pa_stream_get_state(stream_);
@@ -86,11 +89,21 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
       std::chrono::steady_clock::now() + kPulseReplyTimeout);
   if (pa_stream_get_state(stream_) != PA_STREAM_READY) {
     const int error = pa_context_errno(context);
-    return error != 0 ? ResultOf(error) : kWaveInError;
+    return OpenFailed(error != 0 ? error : PA_ERR_TIMEOUT);
   }
   silenceTimer_ = pa_context_rttime_new(context, PA_USEC_INVALID, &OnSilence, this);
-  if (silenceTimer_ == nullptr) return kWaveInError;
+  if (silenceTimer_ == nullptr) return OpenFailed(pa_context_errno(context));
   return kWaveInOk;
+}
+
+unsigned PulseRecorder::OpenFailed(int paError) {
+  // The record stream names no device: PULSE_SOURCE, else the server's default.
+  const char* named = std::getenv("PULSE_SOURCE");
+  const std::string source =
+      named != nullptr && *named != '\0' ? "sound source \"" + std::string(named) + "\"" : "the default sound source";
+  ReportPulseFailure(("cannot record from " + source).c_str(), paError);
+  const unsigned result = ResultOf(paError);
+  return result != kWaveInOk ? result : kWaveInError;
 }
 
 unsigned PulseRecorder::AddBuffer(WaveHeader* header) {
@@ -114,13 +127,13 @@ unsigned PulseRecorder::Start() {
     const bool answered = connection_.WaitFor(pendingFlush_, std::chrono::steady_clock::now() + kPulseReplyTimeout);
     pa_operation_unref(pendingFlush_);
     pendingFlush_ = nullptr;
-    if (!answered) Fail();
+    if (!answered) Fail("the sound server did not answer");
     if (failed_) return kWaveInError;
   }
   DiscardReadable();
   pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr);
   if (uncork == nullptr) {
-    Fail();
+    Fail("the sound server refused to start the recording");
     return kWaveInError;
   }
   pa_operation_unref(uncork);
@@ -144,7 +157,7 @@ unsigned PulseRecorder::Reset() {
   if (pendingFlush_ != nullptr) pa_operation_unref(pendingFlush_);
   pendingFlush_ = cork != nullptr ? pa_stream_flush(stream_, nullptr, nullptr) : nullptr;
   if (pendingFlush_ == nullptr) {
-    Fail();
+    Fail("the sound server refused to stop the recording");
     return kWaveInError;
   }
   return kWaveInOk;
@@ -152,7 +165,7 @@ unsigned PulseRecorder::Reset() {
 
 void PulseRecorder::OnStreamState(pa_stream* stream, void* self) {
   auto* recorder = static_cast<PulseRecorder*>(self);
-  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) recorder->Fail();
+  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) recorder->Fail("the recording from the sound server broke");
   PulseConnection::Signal(&recorder->connection_);
 }
 
@@ -165,7 +178,7 @@ void PulseRecorder::OnReadable(pa_stream* stream, std::size_t, void* self) {
     const void* data = nullptr;
     std::size_t bytes = 0;
     if (pa_stream_peek(stream, &data, &bytes) < 0) {
-      recorder->Fail();
+      recorder->Fail("the recording from the sound server broke");
       return;
     }
     if (bytes == 0) break;
@@ -188,7 +201,7 @@ void PulseRecorder::OnSilence(pa_mainloop_api*, pa_time_event*, const struct tim
     recorder->ArmSilenceTimer(due);
     return;
   }
-  recorder->Fail();
+  recorder->Fail("the sound server stopped sending samples");
 }
 
 void PulseRecorder::Deliver(const void* data, std::size_t bytes) {
@@ -231,9 +244,17 @@ void PulseRecorder::ReturnQueued() {
   frontFill_ = 0;
 }
 
-void PulseRecorder::Fail() {
+void PulseRecorder::Fail(const char* why) {
   // A dead or silent server: hand every buffer back so that a waiting pump
   // moves on, and refuse every later call.
+  if (!failed_) {
+    const int error = pa_context_errno(connection_.Context());
+    if (error != 0) {
+      ReportPulseFailure(why, error);
+    } else {
+      std::fprintf(stderr, "tessaly: %s\n", why);
+    }
+  }
   failed_ = true;
   started_ = false;
   ArmSilenceTimer(PA_USEC_INVALID);

@@ -40,7 +40,10 @@ class PulseRecorder final : public WaveInDevice {
   void Deliver(const void* data, std::size_t bytes);
   void DiscardReadable();
   void ReturnQueued();
-  void Fail();
+  // why names the failure on stderr, the first time only.
+  void Fail(const char* why);
+  // Open's failure: the result, with one line on stderr naming the source.
+  unsigned OpenFailed(int paError);
   // Sets the silence timer to fire at when (PA_USEC_INVALID: stops it).
   void ArmSilenceTimer(pa_usec_t when);
   static pa_usec_t SilenceTimeout();

@@ -1,6 +1,9 @@
 #include "platform/qt/message_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QString>
 #include <QThread>
@@ -8,7 +11,16 @@
 namespace {
 
 void RunWarningBox(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessaly"), text, QMessageBox::Ok);
+  const QString caption = QStringLiteral("Tessaly");
+  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok);
+  // A short text makes a box so narrow that the window manager shortens the
+  // caption: leave room beside it for the title bar's icon, its buttons and
+  // their padding, a few lines' height each.
+  const QFontMetrics metrics(box.font());
+  const int width = metrics.horizontalAdvance(caption) + 12 * metrics.height();
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   box.exec();
 }
 

@@ -111,5 +111,5 @@ void QtMeterWindow::closeEvent(QCloseEvent* event) {
   }
   // The program's close sequence decides; the window itself stays.
   event->ignore();
-  if (events_.close) events_.close();
+  if (closeRequest_) closeRequest_();
 }

@@ -30,6 +30,8 @@ class QtMeterWindow final : public QWidget {
 
   // After EndDialog a close request is no longer the program's business.
   void SetEnded() { ended_ = true; }
+  // Where the window manager's close request goes.
+  void SetCloseRequest(std::function<void()> f) { closeRequest_ = std::move(f); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,4 +56,5 @@ class QtMeterWindow final : public QWidget {
   QPoint pressWindowPos_;
   bool ended_ = false;
   std::function<void()> afterPaint_;
+  std::function<void()> closeRequest_;
 };

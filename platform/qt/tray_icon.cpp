@@ -62,6 +62,7 @@ void QtTrayIcon::Chosen(int command) {
 
 void QtTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
   if (!events_.trayNotify) return;
+  ++depth_;
   switch (reason) {
     case QSystemTrayIcon::DoubleClick:
       events_.trayNotify(iconId_, WM_LBUTTONDBLCLK);
@@ -85,4 +86,5 @@ void QtTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
       break;
   }
   RefreshMenu();
+  if (--depth_ == 0 && handlersDone_) handlersDone_();
 }

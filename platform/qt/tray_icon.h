@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <functional>
 
 #include "platform/qt/window_events.h"
 
@@ -27,6 +28,15 @@ class QtTrayIcon final {
   // into an XEmbed tray.
   bool StatusNotifier() const { return statusNotifier_; }
 
+  // True while one of the icon's own handlers runs, with whatever menu or
+  // box it opened: on X11 that handler is the icon widget's mouse press,
+  // and hiding or deleting the icon then deletes the widget under it.
+  bool InHandler() const { return depth_ > 0; }
+  // Called each time the outermost handler has returned to the icon; the
+  // icon's own press handler is still on the stack then, so f queues what
+  // it does.
+  void SetHandlersDone(std::function<void()> f) { handlersDone_ = std::move(f); }
+
  private:
   void Activated(QSystemTrayIcon::ActivationReason reason);
   void Chosen(int command);
@@ -37,5 +47,7 @@ class QtTrayIcon final {
   bool removed_ = false;
   // Outlives the icon, which only borrows it.
   QMenu menu_;
+  int depth_ = 0;
+  std::function<void()> handlersDone_;
   QSystemTrayIcon icon_;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -18,8 +19,26 @@
 #include "platform/qt/tray_icon.h"
 #include "platform/qt/x11_window_state.h"
 
+namespace {
+
+// Ends the event loops of the menus and boxes that are open, so that the
+// handlers that opened them return.
+void CloseOpenPopups() {
+  for (int guard = 0; guard < 16; ++guard) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr) break;
+    popup->close();
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog != nullptr && dialog->isVisible()) dialog->reject();
+  }
+}
+
+}  // namespace
+
 QtWindowHost::QtWindowHost(Size clientSize, const QImage& icon)
     : window_(std::make_unique<QtMeterWindow>(events_)), trayIcon_(icon) {
+  window_->SetCloseRequest([this] { DeliverClose(); });
   window_->resize(clientSize.cx, clientSize.cy);
   window_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   // The native window exists from here on, so that flags change in place.
@@ -144,7 +163,17 @@ void QtWindowHost::SetExStyle(std::uint32_t style) {
   exStyle_ = style;
 }
 
-void QtWindowHost::SetTopmostBand(bool topmost) { SetWindowFlag(Qt::WindowStaysOnTopHint, topmost); }
+void QtWindowHost::SetTopmostBand(bool topmost) {
+  topmost_ = topmost;
+  // Qt's stay-on-top flag would make a new X window on the next show: on
+  // X11 the state goes to the window manager directly, now if the window is
+  // shown, else with the next show.
+  if (!IsX11Desktop()) {
+    SetWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  } else if (window_->isVisible()) {
+    SetAboveWhileMapped(window_.get(), topmost);
+  }
+}
 
 void QtWindowHost::MoveWindow(int x, int y, int width, int height) {
   // A destination presented before this move is out of date.
@@ -154,7 +183,9 @@ void QtWindowHost::MoveWindow(int x, int y, int width, int height) {
 }
 
 Rect QtWindowHost::GetWindowRect() const {
-  const QRect g = window_->geometry();
+  QRect g = window_->geometry();
+  QPoint onScreen;
+  if (QueryX11Position(window_.get(), &onScreen)) g.moveTopLeft(onScreen);
   return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
@@ -166,7 +197,9 @@ bool QtWindowHost::IsVisible() const { return window_->isVisible(); }
 
 void QtWindowHost::Show() {
   if (window_->isVisible()) return;
+  // The window manager forgets a window's states when it is hidden.
   if ((exStyle_ & WS_EX_TOOLWINDOW) != 0) AddSkipTaskbarBeforeShow(window_.get());
+  SetAboveBeforeShow(window_.get(), topmost_);
   // A window manager that frames the window takes over the input area of a
   // click-through window only when it changes while managed (openbox does
   // so): set it once more when the window is on screen.
@@ -244,12 +277,29 @@ void QtWindowHost::KillTimer(unsigned id) {
 }
 
 void QtWindowHost::PostClose() {
-  QMetaObject::invokeMethod(
-      window_.get(),
-      [this] {
-        if (!ended_.load() && events_.close) events_.close();
-      },
-      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(window_.get(), [this] { DeliverClose(); }, Qt::QueuedConnection);
+}
+
+bool QtWindowHost::InNestedHandler() const { return nested_ > 0 || (tray_ && tray_->InHandler()); }
+
+void QtWindowHost::DeliverClose() {
+  if (ended_.load() || !events_.close) return;
+  // The close sequence removes the tray icon and frees what the handlers
+  // below use: it waits until they have returned, and the menus and boxes
+  // they run are closed so that they do return.
+  if (InNestedHandler()) {
+    closePending_ = true;
+    CloseOpenPopups();
+    return;
+  }
+  events_.close();
+}
+
+void QtWindowHost::DeliverPendingClose() {
+  if (!closePending_ || InNestedHandler()) return;
+  closePending_ = false;
+  // Queued: the frame that returned here is still on the stack.
+  PostClose();
 }
 
 void QtWindowHost::EndDialog(int) {
@@ -262,6 +312,7 @@ void QtWindowHost::EndDialog(int) {
 
 void QtWindowHost::NotifyIconAdd(const NotifyIconData& data) {
   tray_ = std::make_unique<QtTrayIcon>(data.uID, trayIcon_, QString::fromStdString(data.szTip), events_);
+  tray_->SetHandlersDone([this] { DeliverPendingClose(); });
 }
 
 void QtWindowHost::NotifyIconDelete(const NotifyIconData&) {
@@ -276,8 +327,20 @@ bool QtWindowHost::HasWindowControl() const {
   return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-int QtWindowHost::TrackPopupMenu(const Menu& menu, Point at) { return RunPopupMenu(menu, QPoint(at.x, at.y)); }
+int QtWindowHost::TrackPopupMenu(const Menu& menu, Point at) {
+  ++nested_;
+  const int command = RunPopupMenu(menu, QPoint(at.x, at.y));
+  --nested_;
+  // A close that arrived meanwhile picks no command.
+  const int result = closePending_ ? 0 : command;
+  DeliverPendingClose();
+  return result;
+}
 
 void QtWindowHost::RunAboutBox() {
-  if (events_.aboutBox) events_.aboutBox();
+  if (!events_.aboutBox) return;
+  ++nested_;
+  events_.aboutBox();
+  --nested_;
+  DeliverPendingClose();
 }

@@ -69,6 +69,11 @@ class QtWindowHost final : public WindowHost {
   void ApplyColorKeyMask(QRgb key);
   void SetWindowFlag(Qt::WindowType flag, bool on);
   void GeometryChanged();
+  // Every close request (the program's, the window manager's, a signal's)
+  // ends here on the UI thread.
+  void DeliverClose();
+  void DeliverPendingClose();
+  bool InNestedHandler() const;
 
   QtWindowEvents events_;
   std::unique_ptr<QtMeterWindow> window_;
@@ -79,6 +84,7 @@ class QtWindowHost final : public WindowHost {
   QImage trayIcon_;
 
   std::uint32_t exStyle_ = WS_EX_APPWINDOW;  // the style the window is made with
+  bool topmost_ = false;  // in the band above other windows
   bool clickThrough_ = false;
   bool inputAreaFixed_ = false;  // click-through has been switched at least once
 
@@ -95,4 +101,8 @@ class QtWindowHost final : public WindowHost {
   std::map<unsigned, std::unique_ptr<QTimer>> timers_;
 
   std::atomic<bool> ended_{false};
+  // Menus and boxes of ours running their own event loop right now.
+  int nested_ = 0;
+  // A close that came while a handler was on the stack, held until it returns.
+  bool closePending_ = false;
 };

@@ -291,6 +291,23 @@ class Session:
     def kill_sound_server(self):
         _signal(self.sound_pid, signal.SIGKILL)
 
+    # ---- the display ----
+
+    def kill_display(self):
+        """Kills the X server under the program, as a crashed or ended
+        session does."""
+        with open(os.path.join(self.desktop_dir, "pids")) as f:
+            pids = [int(line.split()[1]) for line in f if line.split()[0] == "xvfb"]
+        check(len(pids) == 1, "the desktop rig started no X server")
+        _signal(pids[0], signal.SIGKILL)
+
+    def restart_desktop(self):
+        """A fresh display, window manager and tray host in place of the old ones."""
+        self._script("desktop-rig", "stop", self.desktop_dir, check_status=False)
+        self.env.update(parse_exports(self._script("desktop-rig", "start", self.desktop_dir,
+                                                   *(["--compositor"] if self.compositor else []))))
+        self._set_root_colour(ROOT_RGB)
+
     # ---- the working directory ----
 
     def settings_path(self):
@@ -331,8 +348,10 @@ class Session:
 
     # ---- the program ----
 
-    def start_program(self, *args):
-        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)), args)
+    def start_program(self, *args, env=None):
+        """Starts the program with arguments args; env holds variables to set
+        for this run only."""
+        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)), args, env)
         self.programs.append(program)
         return program
 
@@ -425,12 +444,14 @@ class Session:
 
     def window_below(self, x, y, w, h):
         """A plain white window to catch what falls through ours."""
-        process = subprocess.Popen(["xmessage", "-geometry", "%dx%d+%d+%d" % (w, h, x, y), "-bg", "white",
-                                    "-fg", "white", "below"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        # xmessage sets no _NET_WM_PID: a title of its own tells it apart.
+        title = "below-%d" % len(self.helpers)
+        process = subprocess.Popen(["xmessage", "-title", title, "-geometry", "%dx%d+%d+%d" % (w, h, x, y),
+                                    "-bg", "white", "-fg", "white", "below"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.helpers.append(process)
         def find():
-            for w in self.x("xdotool", "search", "--pid", process.pid, "--class", "Xmessage",
+            for w in self.x("xdotool", "search", "--name", "^%s$" % title,
                             check_status=False).split():
                 g = self.geometry(w)
                 if g and g.mapped and g.width > 50:
@@ -443,13 +464,13 @@ class Program:
     """One run of the program in the session's working directory, with
     arguments args, its output in a log of its own."""
 
-    def __init__(self, session, log_path, args=()):
+    def __init__(self, session, log_path, args=(), env=None):
         self.session = session
         self.log_path = log_path
         with open(log_path, "w") as log:
-            self.process = subprocess.Popen([session.program, *args], cwd=session.work, env=session.env,
-                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                            start_new_session=True)
+            self.process = subprocess.Popen([session.program, *args], cwd=session.work,
+                                            env=dict(session.env, **(env or {})), stdin=subprocess.DEVNULL,
+                                            stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         self.meter_id = None
         self.icon_id = None
 
@@ -477,7 +498,10 @@ class Program:
         """The program's windows, mapped or not (those with a title matching
         name only), as they are now."""
         s = self.session
-        ids = s.x("xdotool", "search", "--pid", self.process.pid, *(["--name", name] if name else []),
+        # --all: the window must have the pid and a title that name matches;
+        # without it either one is enough, and another program's window of
+        # the same title (a second instance) comes back too.
+        ids = s.x("xdotool", "search", "--all", "--pid", self.process.pid, *(["--name", name] if name else []),
                   check_status=False).split()
         return [g for g in map(s.geometry, ids) if g is not None]
 

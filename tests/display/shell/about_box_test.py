@@ -5,7 +5,7 @@ and the box stays open until OK, Enter or Esc."""
 
 import time
 
-from desktop_session import check, run, wait_for
+from desktop_session import SCREEN_SIZE, check, run, wait_for
 
 ADDRESS = "https://www.example.org/tessaly/feedback.html"
 
@@ -35,6 +35,8 @@ def test(session):
     app.open_tray_menu()
     app.choose(["Down"] * 8 + ["Return"])
     box = wait_about_box(app)
+    # Centred on the screen, clear of its edges.
+    check(abs(box.x + box.width // 2 - SCREEN_SIZE[0] // 2) <= 2 and box.y >= 100, f"the about box at {box}")
     blue = blue_pixels(session, box)
     check(len(blue) > 30, f"no blue link in the about box {box}")
     left = min(x for x, _ in blue)

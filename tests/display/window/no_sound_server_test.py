@@ -3,6 +3,7 @@
 status 1, leaving no window, no tray icon and no settings file behind."""
 
 import os
+import re
 
 from desktop_session import METER_SIZE, TITLE, check, run, wait_for
 
@@ -25,6 +26,8 @@ def test(d):
     d.key("Return")
     status = app.wait_exit(timeout=10)
     check(status == 1, "exit status %d" % status)
+    check(re.search(r"^tessaly: cannot connect to the sound server: \S", app.output(), re.M),
+          "no line on stderr names the cause: %s" % app.output())
     check(not os.listdir(d.work), "files left in the working directory: %s" % os.listdir(d.work))
     # The window manager may still be tearing frames down: read the tree again
     # until it holds still.

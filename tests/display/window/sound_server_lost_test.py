@@ -2,6 +2,8 @@
 the window to close from the worker thread, and the program runs its whole
 close sequence by itself, saving the settings and ending with status 0."""
 
+import re
+
 from desktop_session import check, run
 
 
@@ -13,6 +15,8 @@ def test(d):
     status = app.wait_exit(timeout=10)
     check(status == 0, "exit status %d" % status)
     check(d.settings() is not None, "no settings file after the close")
+    check(re.search(r"^tessaly: .*sound server.*\S", app.output(), re.M),
+          "no line on stderr names the cause: %s" % app.output())
 
 
 run(test)

@@ -269,14 +269,14 @@ TEST_F(WindowMenuTest, WithoutATrayItCarriesTheTrayItemsThatKeepItReachable) {
   const Menu menu = OpenWindowMenu({10, 20});
 
   // Hiding the window or making it click-through would leave no way back to
-  // this menu, so those two are left out; everything else is there, checked.
+  // this menu, so those two are left out; everything else is there, checked,
+  // with the tray's one about item and "退出" last.
   std::vector<std::string> expected;
   for (const std::string& line : kTrayMenuWhileVisible)
     if (line.rfind("32780 ", 0) != 0 && line.rfind("32809 ", 0) != 0) expected.push_back(line);
   expected.erase(expected.begin());  // the separator that followed the first item
-  expected.push_back("-");
-  expected.push_back("16 软件信息...");
   EXPECT_EQ(Flatten(menu), expected);
+  EXPECT_EQ(Flatten(menu).back(), "32782 退出");
   EXPECT_EQ(Checked(menu), (std::set<int>{ID_TRAY_TOPMOST, ID_MODE_FLOATING, ID_ALPHA_OPAQUE, ID_COLOR_WHITE}));
 
   OpenWindowMenu({10, 20}, ID_COLOR_PURPLE);

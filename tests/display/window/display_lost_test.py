@@ -1,0 +1,39 @@
+"""The X server goes away while the meter runs, many times over: the program
+stops its worker and the sound server's thread before anything they use is
+freed, saves the settings, says on stderr that the display was lost and ends
+with status 1: never a crash signal, never a sanitizer report, never a
+half-written tessaly.ini."""
+
+import random
+import time
+
+from desktop_session import check, run
+
+RUNS = 20
+KEYS = ["xpos", "ypos", "top", "mode", "mouse", "transparent", "color"]
+
+
+def test(session):
+    rng = random.Random(20)
+    for n in range(RUNS):
+        if n > 0:
+            session.restart_desktop()
+        session.write_settings(xpos=100 + 10 * n, ypos=120, mode=1 + n % 3, color=1 + n % 5)
+        app = session.start_program()
+        app.wait_started()
+        app.wait_labels()
+        # Somewhere within the analysis cycle.
+        time.sleep(rng.uniform(0.0, 0.2))
+        session.kill_display()
+        status = app.wait_exit(15)
+        output = app.output()
+        check(status == 1, f"run {n + 1}: exit status {status}: {output}")
+        check("Sanitizer" not in output, f"run {n + 1}: {output}")
+        check("tessaly: the display connection was lost" in output, f"run {n + 1}: nothing said: {output}")
+        settings = session.settings()
+        check(settings is not None and list(settings) == KEYS, f"run {n + 1}: tessaly.ini holds {settings}")
+        check((settings["xpos"], settings["ypos"], settings["mode"], settings["color"])
+              == (100 + 10 * n, 120, 1 + n % 3, 1 + n % 5), f"run {n + 1}: tessaly.ini holds {settings}")
+
+
+run(test)
