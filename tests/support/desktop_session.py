@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+from processes import stop_process
+
 TOOLS = ["xdotool", "xprop", "xwininfo", "import", "xmessage", "Xvfb", "openbox", "trayer",
          "dbus-daemon", "pulseaudio", "pactl", "pacat", "sox"]
 
@@ -225,9 +227,9 @@ class Session:
 
     def __exit__(self, kind, value, traceback):
         for program in self.programs:
-            _stop_process(program.process)
+            stop_process(program.process)
         for helper in self.helpers:
-            _stop_process(helper)
+            stop_process(helper)
         if self.sound_pid:
             # A hung server is let go on, so that it can end when told.
             _signal(self.sound_pid, signal.SIGCONT)
@@ -614,17 +616,6 @@ def _signal(pid, sig):
         os.kill(pid, sig)
     except ProcessLookupError:
         pass
-
-
-def _stop_process(process):
-    if process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait(timeout=5)
 
 
 def run(test, arguments=(), **session_options):

@@ -13,6 +13,7 @@ import subprocess
 import time
 
 from desktop_session import check, wait_for
+from processes import stop_process
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 # Along the bottom edge of the screen, this many pixels high.
@@ -38,14 +39,6 @@ PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
   </property>
 </channel>
 """ % PANEL_SIZE
-
-
-def _children(pid):
-    try:
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-            return [int(p) for p in f.read().split()]
-    except OSError:
-        return []
 
 
 class StatusNotifierBus:
@@ -179,17 +172,7 @@ class XfcePanel(StatusNotifierBus):
     def stop(self):
         # The panel first, with its plugin processes; the settings daemon last.
         for process in reversed(self.processes):
-            if process.poll() is not None:
-                continue
-            children = _children(process.pid)
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(timeout=5)
-            for child in children:
-                _end(child)
+            stop_process(process, with_children=True)
         self.processes = []
 
     def __enter__(self):
@@ -214,22 +197,3 @@ class XfcePanel(StatusNotifierBus):
         if not xs:
             return None
         return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
-
-
-def _end(pid):
-    try:
-        os.kill(pid, 15)
-    except ProcessLookupError:
-        return
-    for _ in range(50):
-        try:
-            with open("/proc/%d/stat" % pid) as f:
-                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
-                    return
-        except OSError:
-            return
-        time.sleep(0.1)
-    try:
-        os.kill(pid, 9)
-    except ProcessLookupError:
-        pass

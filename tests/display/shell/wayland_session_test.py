@@ -20,6 +20,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "support"))
 from desktop_session import Failure, check, wait_for  # noqa: E402
+from processes import stop_process  # noqa: E402
 from xfce_panel import StatusNotifierBus  # noqa: E402
 
 TOOLS = ["sway", "swaymsg", "swaybar", "Xwayland", "setpriv", "useradd", "userdel", "xdotool", "dbus-daemon",
@@ -28,44 +29,9 @@ GREYED = ["界面置顶", "鼠标穿透", "不透明", "20 %", "40 %", "60 %", "
 NATIVE_LINE = "tessaly: running on native Wayland"
 
 
-def children(pid):
-    try:
-        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-            return [int(p) for p in f.read().split()]
-    except OSError:
-        return []
-
-
-def gone(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
-
-
 def stop(process):
     """Stops a process and then what it started (sway's Xwayland)."""
-    if process.poll() is not None:
-        return
-    started = children(process.pid)
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait(timeout=5)
-    for pid in started:
-        for sig in (signal.SIGTERM, signal.SIGKILL):
-            try:
-                os.kill(pid, sig)
-            except ProcessLookupError:
-                break
-            deadline = time.monotonic() + 3
-            while not gone(pid) and time.monotonic() < deadline:
-                time.sleep(0.05)
-            if gone(pid):
-                break
+    stop_process(process, with_children=True)
 
 
 class WaylandRig:
