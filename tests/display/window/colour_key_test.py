@@ -1,7 +1,9 @@
 """Transparency level 5 with topmost, saved in the settings file: black pixels
 of the window are see-through and let clicks reach the window below, every
 other pixel is opaque and takes the click, and the window stays above the
-window below when that one is activated."""
+window below when that one is activated. Once on a bare X server and once under
+a compositing manager (picom), where the cut-out must show the window below
+too, not stale pixels."""
 
 from desktop_session import BLACK, INTRO_CELL, WHITE, cell, check, run, wait_for
 
@@ -43,3 +45,4 @@ def test(d):
 
 
 run(test)
+run(test, compositor=True)
