@@ -142,7 +142,10 @@ class WaylandRig:
                 f.write(settings)
             shutil.chown(path, self.user, self.user)
         log = os.path.join(self.dir, name + "-program.log")
-        return self.as_user([self.program], env, work, log), log, work
+        # The user's environment is made from scratch: the sanitizers' settings
+        # (their suppressions among them) go along.
+        sanitizers = {k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
+        return self.as_user([self.program], dict(env, **sanitizers), work, log), log, work
 
 
 def read(path):
