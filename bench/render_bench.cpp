@@ -2,27 +2,13 @@
 // 1920 x 1080: the drawing that the 45 ms timer does.
 #include <benchmark/benchmark.h>
 
-#include "render/draw_resources.h"
+#include "bench/bench_renderer.h"
 #include "render/meter_windowed.h"
 #include "render/meter_fullscreen.h"
-#include "app/tessaly_dlg.h"
-#include "tests/support/fake_window_host.h"
 
 namespace {
 
-struct Renderer {
-  explicit Renderer(Size screen) {
-    host.screen = screen;
-    host.client = {300, 150};
-    CreateDrawingResources(&dlg);
-    ApplyColorScheme(&dlg, 2);
-    dlg.m_crCellOff = 0x1E1E1E;
-    dlg.m_nCycleMs = 41;
-  }
-  ~Renderer() { ReleaseDrawingResources(&dlg); }
-  FakeWindowHost host;
-  CTessalyDlg dlg{&host};
-};
+using Renderer = BenchRenderer;
 
 // Two alternating sets of levels, so that bars rise, hold and fall.
 constexpr int kLevels[2][kBandCount] = {{3, 17, 0, 9, 40, 1, 12, 5, 8, 16, 2, 11, 7, 14, 6, 10},

@@ -6,25 +6,15 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "app/tessaly_dlg.h"
+#include "bench/bench_renderer.h"
 #include "platform/qt/layered_frame.h"
-#include "render/draw_resources.h"
 #include "render/meter_fullscreen.h"
 #include "render/meter_windowed.h"
-#include "tests/support/fake_window_host.h"
 
 namespace {
 
-struct Renderer {
-  explicit Renderer(Size screen) {
-    host.screen = screen;
-    host.client = {300, 150};
-    CreateDrawingResources(&dlg);
-    ApplyColorScheme(&dlg, 2);
-    dlg.m_crCellOff = 0x1E1E1E;
-    dlg.m_nCycleMs = 41;
-  }
-  ~Renderer() { ReleaseDrawingResources(&dlg); }
+struct Renderer : BenchRenderer {
+  using BenchRenderer::BenchRenderer;
   // Draws one frame of the mode; returns the surface and the presented size.
   const Surface& Draw(bool fullScreen, int frame, Size& size) {
     if (fullScreen) {
@@ -36,8 +26,6 @@ struct Renderer {
     size = {dlg.m_rcMeter.Width(), dlg.m_rcMeter.Height()};
     return dlg.m_dcBack;
   }
-  FakeWindowHost host;
-  CTessalyDlg dlg{&host};
   static constexpr int kLevels[2][kBandCount] = {{3, 17, 0, 9, 40, 1, 12, 5, 8, 16, 2, 11, 7, 14, 6, 10},
                                                  {0, 5, 17, 2, 9, 13, 0, 16, 1, 4, 15, 3, 12, 6, 17, 8}};
 };
