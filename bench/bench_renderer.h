@@ -5,6 +5,15 @@
 #include "render/draw_resources.h"
 #include "tests/support/fake_window_host.h"
 
+// Levels as music moves the meter: a loud frame every 12, the bars falling a
+// cell a frame in between, so that every band changes most frames.
+inline const int* BenchLevels(int frame) {
+  static constexpr int kLoud[2][kBandCount] = {{3, 17, 0, 9, 40, 1, 12, 5, 8, 16, 2, 11, 7, 14, 6, 10},
+                                               {14, 5, 17, 2, 9, 13, 0, 16, 1, 4, 15, 3, 12, 6, 17, 8}};
+  static constexpr int kQuiet[kBandCount] = {};
+  return frame % 12 == 0 ? kLoud[(frame / 12) & 1] : kQuiet;
+}
+
 struct BenchRenderer {
   explicit BenchRenderer(Size screen) {
     host.screen = screen;

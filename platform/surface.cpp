@@ -1,6 +1,8 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -74,9 +76,14 @@ void FillSpan(Bitmap& bitmap, const Span& span, COLORREF color) {
 
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> g_nextBitmapGeneration{1};
+}  // namespace
+
 Bitmap::Bitmap(int width, int height) { Create(width, height); }
 
 void Bitmap::Create(int width, int height) {
+  generation_ = g_nextBitmapGeneration.fetch_add(1, std::memory_order_relaxed);
   if (width <= 0 || height <= 0) width = height = 0;
   width_ = width;
   height_ = height;
@@ -84,6 +91,7 @@ void Bitmap::Create(int width, int height) {
 }
 
 void Bitmap::Release() {
+  generation_ = g_nextBitmapGeneration.fetch_add(1, std::memory_order_relaxed);
   width_ = height_ = 0;
   pixels_.clear();
   pixels_.shrink_to_fit();
@@ -114,6 +122,8 @@ Surface::Surface() : bitmap_(&stock_bitmap_), font_(&stock_font_), brush_(&stock
 // always has a bitmap to draw into.
 Bitmap* Surface::Select(Bitmap* bitmap) {
   if (bitmap == nullptr) return nullptr;
+  damage_.clear();
+  AddDamage(0, 0, bitmap->Width(), bitmap->Height());
   return std::exchange(bitmap_, bitmap);
 }
 Font* Surface::Select(Font* font) {
@@ -129,15 +139,51 @@ Pen* Surface::Select(Pen* pen) {
   return std::exchange(pen_, pen);
 }
 
+// Beyond this many rectangles the damage becomes their bounding box: more
+// copying for the presenter, but no list that grows without end.
+constexpr std::size_t kMaxDamageRects = 32;
+
+void Surface::AddDamage(int left, int top, int right, int bottom) {
+  if (left >= right || top >= bottom) return;
+  const Rect added{left, top, right, bottom};
+  const auto contains = [](const Rect& outer, const Rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+  };
+  for (Rect& r : damage_) {
+    if (contains(r, added)) return;
+    // A column drawn cell after cell stays one rectangle.
+    if (r.left == added.left && r.right == added.right && added.top <= r.bottom && added.bottom >= r.top) {
+      r.top = std::min(r.top, added.top);
+      r.bottom = std::max(r.bottom, added.bottom);
+      return;
+    }
+  }
+  damage_.erase(std::remove_if(damage_.begin(), damage_.end(), [&](const Rect& r) { return contains(added, r); }),
+                damage_.end());
+  damage_.push_back(added);
+  if (damage_.size() <= kMaxDamageRects) return;
+  Rect bounds = damage_.front();
+  for (const Rect& r : damage_) {
+    bounds.left = std::min(bounds.left, r.left);
+    bounds.top = std::min(bounds.top, r.top);
+    bounds.right = std::max(bounds.right, r.right);
+    bounds.bottom = std::max(bounds.bottom, r.bottom);
+  }
+  damage_.assign(1, bounds);
+}
+
 void Surface::FillSolidRect(const Rect& rect, COLORREF color) {
   bk_color_ = color;
-  FillSpan(*bitmap_, ClipToBitmap(rect.left, rect.top, rect.right, rect.bottom, *bitmap_), color);
+  const Span span = ClipToBitmap(rect.left, rect.top, rect.right, rect.bottom, *bitmap_);
+  FillSpan(*bitmap_, span, color);
+  AddDamage(span.left, span.top, span.right, span.bottom);
 }
 
 void Surface::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
-  bk_color_ = color;
-  FillSpan(*bitmap_,
-           ClipToBitmap(x, y, static_cast<long long>(x) + cx, static_cast<long long>(y) + cy, *bitmap_), color);
+  FillSolidRect(Rect{x, y, static_cast<int>(std::clamp<long long>(static_cast<long long>(x) + cx, INT_MIN, INT_MAX)),
+                     static_cast<int>(std::clamp<long long>(static_cast<long long>(y) + cy, INT_MIN, INT_MAX))},
+                color);
 }
 
 void Surface::BitBlt(int x, int y, int cx, int cy, const Surface& source, int sx, int sy) {
@@ -156,6 +202,7 @@ void Surface::BitBlt(int x, int y, int cx, int cy, const Surface& source, int sx
   w = std::min({w, static_cast<long long>(to.Width()) - dx, static_cast<long long>(from.Width()) - srcX});
   h = std::min({h, static_cast<long long>(to.Height()) - dy, static_cast<long long>(from.Height()) - srcY});
   if (w <= 0 || h <= 0) return;
+  AddDamage(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w), static_cast<int>(dy + h));
 
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
   const auto copyRow = [&](long long row) {
@@ -198,4 +245,6 @@ void Surface::TextOut(int x, int y, std::string_view text) {
     }
     cellX += cellWidth;
   }
+  const Span drawn = ClipToBitmap(x, y, cellX, static_cast<long long>(y) + cellHeight, *bitmap_);
+  AddDamage(drawn.left, drawn.top, drawn.right, drawn.bottom);
 }

@@ -31,7 +31,13 @@ class Bitmap {
   COLORREF Pixel(int x, int y) const;  // 0 outside the bitmap
   void SetPixel(int x, int y, COLORREF color);  // ignored outside
 
+  // Unique to this bitmap's pixels since they were last made or released,
+  // among all bitmaps: a drawer that keeps what it drew can tell that the
+  // pixels are no longer those.
+  std::uint64_t Generation() const { return generation_; }
+
  private:
+  std::uint64_t generation_ = 0;
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
@@ -115,7 +121,16 @@ class Surface {
 
   COLORREF Pixel(int x, int y) const { return bitmap_->Pixel(x, y); }
 
+  // Where this surface has drawn since the damage was last cleared, clipped
+  // to the bitmap, as a few rectangles that may overlap: the whole bitmap
+  // after another bitmap was selected. Lets a presenter copy only what
+  // changed; writes straight into a bitmap are not seen.
+  const std::vector<Rect>& Damage() const { return damage_; }
+  void ClearDamage() { damage_.clear(); }
+
  private:
+  void AddDamage(int left, int top, int right, int bottom);
+
   Bitmap stock_bitmap_;
   Font stock_font_;
   Brush stock_brush_;
@@ -126,4 +141,5 @@ class Surface {
   Pen* pen_;
   COLORREF text_color_ = 0x000000;
   COLORREF bk_color_ = 0xFFFFFF;
+  std::vector<Rect> damage_;
 };

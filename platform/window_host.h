@@ -26,7 +26,9 @@ class WindowHost {
   // pixels of source. With a destination the window also moves there. ULW_ALPHA
   // blends every pixel with blend.SourceConstantAlpha; ULW_COLORKEY makes the
   // pixels equal to key transparent to the eye and the mouse. Callable from any
-  // thread: the pixels are copied before it returns.
+  // thread: the pixels are copied before it returns. The caller clears the
+  // source's damage after each call, so that a host that still shows the
+  // source's last present may copy only what was drawn since.
   virtual bool UpdateLayered(const Surface& source, Size size, const Point* destination, COLORREF key,
                              BlendFunction blend, unsigned flags) = 0;
 

@@ -1,6 +1,7 @@
 #include "render/meter_fullscreen.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "render/band_model.h"
 
@@ -9,10 +10,44 @@ namespace {
 int g_nFsLastLevel[kBandCount];
 int g_nFsBarHeight[kBandCount];
 
+// What the surface holds from the last frame. A frame with the same layout,
+// style and colours on the same bitmap repaints only the cells whose colour
+// changed: a full screen has millions of pixels, a frame changes a few cells.
+struct FullScreenPicture {
+  std::uint64_t bitmap = 0;  // its generation
+  int cx = 0, cy = 0, left = 0, bandGap = 0, barWidth = 0, cellGap = 0, cellHeight = 0, top = 0, mode = 0;
+  COLORREF bar = 0, topZone = 0, cellOff = 0;
+
+  bool operator==(const FullScreenPicture& o) const {
+    return bitmap == o.bitmap && cx == o.cx && cy == o.cy && left == o.left &&
+           bandGap == o.bandGap && barWidth == o.barWidth && cellGap == o.cellGap && cellHeight == o.cellHeight &&
+           top == o.top && mode == o.mode && bar == o.bar && topZone == o.topZone && cellOff == o.cellOff;
+  }
+};
+
+FullScreenPicture g_fsDrawn;
+bool g_bFsDrawnValid = false;
+int g_nFsDrawnHeight[kBandCount];
+
+// Whether row of a band lights, and in which colour: the pair decides the
+// pixels of the row's slot.
+struct RowLook {
+  bool filled;
+  COLORREF color;
+  bool operator!=(const RowLook& o) const { return filled != o.filled || (filled && color != o.color); }
+};
+
+RowLook LookOf(int mode, int height, int row, const CellColors& colors) {
+  RowLook look{false, 0};
+  look.filled = CellColor(mode, height, row, colors, look.color);
+  return look;
+}
+
 }  // namespace
 
 void ResetFullScreenMeterState() {
   for (int b = 0; b < kBandCount; ++b) g_nFsLastLevel[b] = g_nFsBarHeight[b] = 0;
+  g_bFsDrawnValid = false;
 }
 
 int FullScreenShownHeight(int band) { return g_nFsBarHeight[band]; }
@@ -52,28 +87,61 @@ void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int level
   // that reaches down to the base row.
   const int filledHeight = mode == 2 ? height + gap : height;
 
-  surface.FillSolidRect(Rect{0, 0, dlg->m_cxScreen, dlg->m_cyScreen}, 0x000000);
+  const FullScreenPicture picture{surface.SelectedBitmap()->Generation(),
+                                  dlg->m_cxScreen,
+                                  dlg->m_cyScreen,
+                                  dlg->m_nFsLeft,
+                                  dlg->m_nFsBandGap,
+                                  width,
+                                  gap,
+                                  height,
+                                  dlg->m_nFsTop,
+                                  mode,
+                                  colors.bar,
+                                  colors.topZone,
+                                  colors.cellOff};
+  // Otherwise every pixel is drawn: on black, the cells that are filled.
+  const bool onLastFrame = g_bFsDrawnValid && picture == g_fsDrawn;
+  if (!onLastFrame) surface.FillSolidRect(Rect{0, 0, dlg->m_cxScreen, dlg->m_cyScreen}, 0x000000);
+
   int x = dlg->m_nFsLeft;
   for (int band = 0; band < kBandCount; ++band) {
     x += dlg->m_nFsBandGap;
     UpdateBand(levels[band], g_nFsLastLevel[band], g_nFsBarHeight[band]);
     const int shown = g_nFsBarHeight[band];
+    const int before = g_nFsDrawnHeight[band];
+    g_nFsDrawnHeight[band] = shown;
+    if (onLastFrame && shown == before) {
+      x += width;
+      continue;
+    }
 
+    // A row's slot runs from its cell's top to the next cell's: the cell,
+    // then the gap that column style fills too.
     int y = dlg->m_nFsTop;
     for (int row = 0; row < kBandRows; ++row) {
       y += gap;
-      COLORREF color;
-      if (CellColor(mode, shown, row, colors, color)) surface.FillSolidRect(Rect{x, y, x + width, y + filledHeight}, color);
+      const RowLook look = LookOf(mode, shown, row, colors);
+      if (onLastFrame) {
+        if (!(look != LookOf(mode, before, row, colors))) {
+          y += height;
+          continue;
+        }
+        surface.FillSolidRect(Rect{x, y, x + width, y + height + gap}, 0x000000);
+      }
+      if (look.filled) surface.FillSolidRect(Rect{x, y, x + width, y + filledHeight}, look.color);
       y += height;
     }
 
     // The base row: lit under every band; in floating style it goes dark once
     // a cell floats above it.
     y += gap;
-    const Rect base{x, y, x + width, y + height};
-    surface.FillSolidRect(base, colors.bar);
-    if (mode == 3 && shown != 0) surface.FillSolidRect(base, colors.cellOff);
+    const COLORREF base = mode == 3 && shown != 0 ? colors.cellOff : colors.bar;
+    const COLORREF baseBefore = mode == 3 && before != 0 ? colors.cellOff : colors.bar;
+    if (!onLastFrame || base != baseBefore) surface.FillSolidRect(Rect{x, y, x + width, y + height}, base);
 
     x += width;
   }
+  g_fsDrawn = picture;
+  g_bFsDrawnValid = true;
 }

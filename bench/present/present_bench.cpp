@@ -1,6 +1,7 @@
 // The present path's inner loops: a meter frame into the window's picture
 // (an unchanged frame, one whose bars moved, and one into a fresh picture, as
-// every frame used to be), and the colour-key mask that level 5 builds from it.
+// every frame used to be), a full-screen frame drawn over the last one with
+// only its damage read, and the colour-key mask that level 5 builds from it.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -18,16 +19,14 @@ struct Renderer : BenchRenderer {
   // Draws one frame of the mode; returns the surface and the presented size.
   const Surface& Draw(bool fullScreen, int frame, Size& size) {
     if (fullScreen) {
-      DrawMeterFullScreen(&dlg, dlg.m_dcFull, kLevels[frame & 1]);
+      DrawMeterFullScreen(&dlg, dlg.m_dcFull, BenchLevels(frame));
       size = {dlg.m_cxScreen, dlg.m_cyScreen};
       return dlg.m_dcFull;
     }
-    DrawMeterWindowed(&dlg, dlg.m_dcBack, kLevels[frame & 1]);
+    DrawMeterWindowed(&dlg, dlg.m_dcBack, BenchLevels(frame));
     size = {dlg.m_rcMeter.Width(), dlg.m_rcMeter.Height()};
     return dlg.m_dcBack;
   }
-  static constexpr int kLevels[2][kBandCount] = {{3, 17, 0, 9, 40, 1, 12, 5, 8, 16, 2, 11, 7, 14, 6, 10},
-                                                 {0, 5, 17, 2, 9, 13, 0, 16, 1, 4, 15, 3, 12, 6, 17, 8}};
 };
 
 // range(0): 0 window mode, 1 full screen 1280 x 800, 2 full screen 1920 x 1080.
@@ -47,7 +46,7 @@ BENCHMARK(BM_PresentUnchanged)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrose
 void BM_PresentChanged(benchmark::State& state) {
   Renderer a(ScreenOf(state.range(0))), b(ScreenOf(state.range(0)));
   Size size;
-  const Surface* surfaces[2] = {&a.Draw(state.range(0) != 0, 0, size), &b.Draw(state.range(0) != 0, 1, size)};
+  const Surface* surfaces[2] = {&a.Draw(state.range(0) != 0, 0, size), &b.Draw(state.range(0) != 0, 12, size)};
   QImage picture;
   int frame = 0;
   for (auto _ : state) benchmark::DoNotOptimize(UpdateFromSurface(picture, *surfaces[frame++ & 1], size));
@@ -61,6 +60,23 @@ void BM_PresentFreshCopy(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CopySurfacePixels(surface, size));
 }
 BENCHMARK(BM_PresentFreshCopy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Full screen as the program runs it: each frame drawn over the last, only the
+// cells whose colour changed, and only that damage read into the picture.
+void BM_PresentDamage(benchmark::State& state) {
+  Renderer r(ScreenOf(state.range(0)));
+  Size size;
+  QImage picture;
+  UpdateFromSurface(picture, r.Draw(true, 0, size), size);
+  r.dlg.m_dcFull.ClearDamage();
+  int frame = 1;
+  for (auto _ : state) {
+    const Surface& surface = r.Draw(true, frame++, size);
+    benchmark::DoNotOptimize(UpdateDamageFromSurface(picture, surface));
+    r.dlg.m_dcFull.ClearDamage();
+  }
+}
+BENCHMARK(BM_PresentDamage)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_ColorKeyMask(benchmark::State& state) {
   Renderer r({1280, 800});

@@ -86,6 +86,27 @@ ChangedRows UpdateFromSurface(QImage& image, const Surface& source, Size size) {
   });
 }
 
+std::vector<QRect> UpdateDamageFromSurface(QImage& image, const Surface& source) {
+  std::vector<QRect> changed;
+  const Bitmap* bitmap = source.SelectedBitmap();
+  if (bitmap == nullptr || image.isNull()) return changed;
+  image.detach();
+  const QRect within = image.rect() & QRect(0, 0, bitmap->Width(), bitmap->Height());
+  for (const Rect& damaged : source.Damage()) {
+    const QRect area = QRect(QPoint(damaged.left, damaged.top), QPoint(damaged.right - 1, damaged.bottom - 1)) & within;
+    if (area.isEmpty()) continue;
+    int first = -1, last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const std::uint8_t* in = bitmap->Data() + static_cast<std::size_t>(y) * bitmap->Stride() + area.left() * 3;
+      if (ConvertRgb(in, area.width(), reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left()) == 0) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    if (first >= 0) changed.emplace_back(area.left(), first, area.width(), last - first + 1);
+  }
+  return changed;
+}
+
 ChangedRows UpdateFromImage(QImage& image, const QImage& source) {
   const int width = source.width();
   return WriteRows(image, source.size(), [&](int y, QRgb* out) {

@@ -3,10 +3,12 @@
 #pragma once
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -38,6 +40,10 @@ QImage CopySurfacePixels(const Surface& source, Size size);
 // that differ are written. Returns them; every row when the image was made
 // afresh at a new size.
 ChangedRows UpdateFromSurface(QImage& image, const Surface& source, Size size);
+// Only the damaged areas of the surface into image, which already has its
+// size and lies within the surface's bitmap; the rest of image stays. Returns
+// the part of each area that changed, where any did.
+std::vector<QRect> UpdateDamageFromSurface(QImage& image, const Surface& source);
 // A Format_RGB32 picture into image in the same way.
 ChangedRows UpdateFromImage(QImage& image, const QImage& source);
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -37,6 +38,16 @@ ChangedRows QtMeterWindow::SetContent(const Surface& source, Size size) {
   return Repaint(UpdateFromSurface(content_, source, size));
 }
 
+ChangedRows QtMeterWindow::SetDamagedContent(const Surface& source) {
+  ChangedRows rows;
+  for (const QRect& r : UpdateDamageFromSurface(content_, source)) {
+    update(r);
+    rows.first = rows.Empty() ? r.top() : std::min(rows.first, r.top());
+    rows.end = std::max(rows.end, r.bottom() + 1);
+  }
+  return rows;
+}
+
 ChangedRows QtMeterWindow::SetContent(const QImage& image) { return Repaint(UpdateFromImage(content_, image)); }
 
 ChangedRows QtMeterWindow::Repaint(ChangedRows rows) {
@@ -45,13 +56,25 @@ ChangedRows QtMeterWindow::Repaint(ChangedRows rows) {
   return rows;
 }
 
+void QtMeterWindow::SetCutOut(const QRegion& cutOut) {
+  if (!HasAlphaChannel() || cutOut == cutOut_) return;
+  update(cutOut.xored(cutOut_));
+  cutOut_ = cutOut;
+}
+
 void QtMeterWindow::ArmMove() { drag_ = Drag::Armed; }
 
 void QtMeterWindow::paintEvent(QPaintEvent* event) {
   // Each pixel of the asked-for area is written once: from the picture where
-  // it reaches, black beyond it.
+  // it reaches, black beyond it, fully transparent in the cut-out.
   QPainter painter(this);
-  const QRegion& area = event->region();
+  QRegion area = event->region();
+  if (!cutOut_.isEmpty()) {
+    const QRegion clear = area & cutOut_;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : clear) painter.fillRect(r, Qt::transparent);
+    area -= clear;
+  }
   for (const QRect& r : area) {
     const QRect inside = r & content_.rect();
     if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), content_, inside);

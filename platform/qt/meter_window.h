@@ -3,6 +3,7 @@
 #pragma once
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -16,8 +17,19 @@ class QtMeterWindow final : public QWidget {
   // The picture to show: the top-left size of the surface, or a picture made
   // elsewhere. Only the rows that changed are repainted; they are returned.
   ChangedRows SetContent(const Surface& source, Size size);
+  // The same when the picture already shows source as it was before its
+  // damage: only the damaged areas are read and compared.
+  ChangedRows SetDamagedContent(const Surface& source);
   ChangedRows SetContent(const QImage& image);
   const QImage& Content() const { return content_; }
+
+  // Gives the window an alpha channel; only before its native window exists.
+  void UseAlphaChannel() { setAttribute(Qt::WA_TranslucentBackground); }
+  bool HasAlphaChannel() const { return testAttribute(Qt::WA_TranslucentBackground); }
+  // The part of the picture cut out of the window's shape. With an alpha
+  // channel it is also painted fully transparent, for compositors that show
+  // a window's pixels regardless of its shape; without one, nothing to do.
+  void SetCutOut(const QRegion& cutOut);
 
   // Arms a move for the press in progress: it starts once the mouse moves
   // with the button held, so that a click or a double-click never hands the
@@ -51,6 +63,7 @@ class QtMeterWindow final : public QWidget {
 
   const QtWindowEvents& events_;
   QImage content_;  // Format_RGB32, kept from frame to frame
+  QRegion cutOut_;   // painted transparent; empty without an alpha channel
   Drag drag_ = Drag::None;
   QPoint pressGlobal_;
   QPoint pressWindowPos_;

@@ -18,6 +18,7 @@
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/tray_icon.h"
 #include "platform/qt/x11_window_state.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ QtWindowHost::QtWindowHost(Size clientSize, const QImage& icon)
   window_->SetCloseRequest([this] { DeliverClose(); });
   window_->resize(clientSize.cx, clientSize.cy);
   window_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  // Xwayland hands the window's pixels to the compositor whatever the shape:
+  // the colour key's cut-out must be transparent in the pixels themselves.
+  if (IsXwayland()) window_->UseAlphaChannel();
   // The native window exists from here on, so that flags change in place.
   window_->winId();
 }
@@ -76,7 +80,7 @@ bool QtWindowHost::UpdateLayered(const Surface& source, Size size, const Point* 
   if (OnUiThread()) {
     // Anything still waiting from another thread is older than this. The
     // pixels go straight into the window's picture: no copy in between.
-    mailbox_.Take();
+    if (mailbox_.Take()) damageBase_ = nullptr;
     ApplyFrame(*frame, &source);
     return true;
   }
@@ -87,14 +91,20 @@ bool QtWindowHost::UpdateLayered(const Surface& source, Size size, const Point* 
 }
 
 void QtWindowHost::TakePendingFrame() {
-  if (std::unique_ptr<LayeredFrame> frame = mailbox_.Take()) ApplyFrame(*frame, nullptr);
+  if (std::unique_ptr<LayeredFrame> frame = mailbox_.Take()) {
+    damageBase_ = nullptr;
+    ApplyFrame(*frame, nullptr);
+  }
 }
 
 void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) {
   const QSize size = frame.size;
   // A frame that places the window, made before the window was last moved
   // here, belongs to the mode that the move left: the next present follows.
-  if (frame.destination && frame.geometryGeneration != geometryGeneration_.load()) return;
+  if (frame.destination && frame.geometryGeneration != geometryGeneration_.load()) {
+    damageBase_ = nullptr;
+    return;
+  }
   if (frame.destination) {
     if (window_->geometry() != QRect(*frame.destination, size)) {
       window_->setGeometry(QRect(*frame.destination, size));
@@ -109,29 +119,62 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
     alpha_ = frame.alpha;
     window_->setWindowOpacity(alpha_ / 255.0);
   }
-  const ChangedRows changed =
-      source != nullptr ? window_->SetContent(*source, Size{size.width(), size.height()}) : window_->SetContent(frame.image);
+  // The picture shows the surface as it was when last presented, and the
+  // presenter clears the surface's damage after each present: the damage is
+  // all that can differ.
+  const bool damageOnly = source != nullptr && source == damageBase_ && window_->Content().size() == size;
+  const ChangedRows changed = damageOnly       ? window_->SetDamagedContent(*source)
+                              : source != nullptr ? window_->SetContent(*source, Size{size.width(), size.height()})
+                                                  : window_->SetContent(frame.image);
+  // Only a picture that holds the whole surface can follow its damage.
+  const Bitmap* bitmap = source != nullptr ? source->SelectedBitmap() : nullptr;
+  damageBase_ = bitmap != nullptr && size.width() <= bitmap->Width() && size.height() <= bitmap->Height() ? source
+                                                                                                          : nullptr;
   if (frame.colorKeyed) {
     // The shape follows the picture: it can change only when a pixel did.
     if (!changed.Empty() || lastMask_.isNull() || lastMaskKey_ != frame.key) ApplyColorKeyMask(frame.key);
   } else if (!lastMask_.isNull()) {
-    window_->clearMask();
-    lastMask_ = QImage();
+    ClearColorKeyMask();
   }
 }
 
 void QtWindowHost::ApplyColorKeyMask(QRgb key) {
-  // Key pixels are cut out of the window's shape: unseen, and clicks on them
-  // reach whatever lies below.
+  // Key pixels are cut out of the window: unseen, and clicks on them reach
+  // whatever lies below.
   QImage mask = window_->Content().createMaskFromColor(key, Qt::MaskInColor);
   lastMaskKey_ = key;
   if (mask == lastMask_) return;
   QRegion shown(QBitmap::fromImage(mask));
+  lastMask_ = std::move(mask);
+  if (window_->HasAlphaChannel()) {
+    // Where the window has an alpha channel the cut-out is transparent
+    // pixels, and only the clicks need a shape: a compositor that shows
+    // the pixels regardless of the shape would show what they last held.
+    window_->SetCutOut(QRegion(window_->rect()) - shown);
+    keyedInput_ = std::move(shown);
+    ApplyKeyedInputShape();
+    return;
+  }
   // An empty shape would mean no shape at all, the whole window shown; a
   // shape outside the window shows nothing.
   if (shown.isEmpty()) shown = QRegion(-1, -1, 1, 1);
   window_->setMask(shown);
-  lastMask_ = std::move(mask);
+}
+
+void QtWindowHost::ClearColorKeyMask() {
+  lastMask_ = QImage();
+  if (window_->HasAlphaChannel()) {
+    window_->SetCutOut(QRegion());
+    keyedInput_.reset();
+    if (!clickThrough_) SetX11InputShape(window_.get(), nullptr);
+  } else {
+    window_->clearMask();
+  }
+}
+
+void QtWindowHost::ApplyKeyedInputShape() {
+  // Click-through takes all input away: it wins while on.
+  if (keyedInput_ && !clickThrough_) SetX11InputShape(window_.get(), &*keyedInput_);
 }
 
 void QtWindowHost::SetWindowFlag(Qt::WindowType flag, bool on) {
@@ -148,6 +191,7 @@ void QtWindowHost::GeometryChanged() {
   if (!clickThrough_ && inputAreaFixed_) {
     SetWindowFlag(Qt::WindowTransparentForInput, true);
     SetWindowFlag(Qt::WindowTransparentForInput, false);
+    ApplyKeyedInputShape();
   }
 }
 
@@ -157,6 +201,7 @@ void QtWindowHost::SetExStyle(std::uint32_t style) {
     SetWindowFlag(Qt::WindowTransparentForInput, clickThrough);
     clickThrough_ = clickThrough;
     inputAreaFixed_ = true;
+    ApplyKeyedInputShape();
   }
   const bool tool = (style & WS_EX_TOOLWINDOW) != 0;
   if (tool != ((exStyle_ & WS_EX_TOOLWINDOW) != 0) && window_->isVisible()) SetSkipTaskbarWhileMapped(window_.get(), tool);

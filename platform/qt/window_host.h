@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/layered_frame.h"
@@ -67,6 +68,8 @@ class QtWindowHost final : public WindowHost {
   // it the frame's own image.
   void ApplyFrame(const LayeredFrame& frame, const Surface* source);
   void ApplyColorKeyMask(QRgb key);
+  void ClearColorKeyMask();
+  void ApplyKeyedInputShape();
   void SetWindowFlag(Qt::WindowType flag, bool on);
   void GeometryChanged();
   // Every close request (the program's, the window manager's, a signal's)
@@ -89,9 +92,15 @@ class QtWindowHost final : public WindowHost {
   bool inputAreaFixed_ = false;  // click-through has been switched at least once
 
   LayeredFrameMailbox mailbox_;
+  // The surface whose last present the window's picture holds, so that the
+  // next present of it need copy only its damage; null when none does.
+  const Surface* damageBase_ = nullptr;
   std::atomic<std::uint64_t> geometryGeneration_{0};
   QImage lastMask_;  // the colour-key mask in force; null when none
   QRgb lastMaskKey_ = 0;
+  // With an alpha channel, where the colour-keyed window takes clicks; none
+  // when not colour-keyed.
+  std::optional<QRegion> keyedInput_;
   std::uint8_t alpha_ = 255;
 
   // A timer request carries the sequence number of its call; a kill cancels

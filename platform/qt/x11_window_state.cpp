@@ -1,8 +1,10 @@
 #include "platform/qt/x11_window_state.h"
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +85,39 @@ void SetSkipTaskbarWhileMapped(QWidget* window, bool skip) {
 }
 
 bool IsX11Desktop() { return X11Connection() != nullptr; }
+
+bool IsXwayland() {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return false;
+  // Newer Xwayland servers have an extension of that name; older ones (22.1)
+  // only name their outputs after themselves.
+  static constexpr char kName[] = "XWAYLAND";
+  const auto cookie = xcb_query_extension(connection, sizeof kName - 1, kName);
+  std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+      xcb_query_extension_reply(connection, cookie, nullptr), &std::free);
+  if (reply && reply->present != 0) return true;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  return std::any_of(screens.begin(), screens.end(),
+                     [](const QScreen* screen) { return screen->name().startsWith(QLatin1String(kName)); });
+}
+
+void SetX11InputShape(QWidget* window, const QRegion* area) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  if (area == nullptr) {
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_NONE);
+  } else {
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(static_cast<std::size_t>(area->rectCount()));
+    for (const QRect& r : *area)
+      rectangles.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                            static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                         static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+  }
+  xcb_flush(connection);
+}
 
 void SetAboveBeforeShow(QWidget* window, bool above) { SetStateBeforeShow(window, "_NET_WM_STATE_ABOVE", above); }
 

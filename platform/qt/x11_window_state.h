@@ -4,6 +4,7 @@
 // show (the old one's states, and its id, gone). No-ops where the desktop is
 // not X11.
 #pragma once
+#include <QRegion>
 #include <QWidget>
 
 // Adds _NET_WM_STATE_SKIP_TASKBAR to the state of a window that is not mapped
@@ -17,6 +18,15 @@ void SetSkipTaskbarWhileMapped(QWidget* window, bool skip);
 
 // Whether the window lives on an X server, where the calls here act.
 bool IsX11Desktop();
+
+// Whether that X server is a Wayland compositor's Xwayland, which shows a
+// window's pixels without regard to its shape.
+bool IsXwayland();
+
+// Sets the window's X input shape to area, or back to the whole window when
+// area is null: clicks outside the area reach what lies below. Unlike a mask,
+// the picture stays whole.
+void SetX11InputShape(QWidget* window, const QRegion* area);
 
 // Adds or removes _NET_WM_STATE_ABOVE in the state of a window that is not
 // mapped yet, which the window manager reads as it maps the window.

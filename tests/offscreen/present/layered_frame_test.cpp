@@ -1,6 +1,7 @@
 // The window's picture made from a 24-bit surface and kept from frame to
 // frame: every pixel as the surface has it, black beyond the surface, and the
-// rows that changed since the last frame reported exactly.
+// rows that changed since the last frame reported exactly; or only the
+// surface's damage read, and the part of it that changed reported.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -22,6 +23,11 @@ struct Pattern {
   Bitmap bitmap;
   Surface surface;
 };
+
+COLORREF ColorOf(QRgb pixel) {
+  return MakeColor(static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
+                   static_cast<std::uint8_t>(qBlue(pixel)));
+}
 
 void ExpectShows(const QImage& image, const Pattern& pattern) {
   if (image.isNull()) return;  // nothing to show
@@ -87,6 +93,43 @@ TEST(WindowPicture, APictureSharedElsewhereIsNotWrittenThrough) {
   pattern.bitmap.SetPixel(2, 2, 0xFFFFFF);
   UpdateFromSurface(kept, pattern.surface, {8, 8});
   EXPECT_NE(shown.pixel(2, 2), kept.pixel(2, 2));
+}
+
+TEST(WindowPicture, FromTheDamageReadsOnlyItAndReportsWhatChanged) {
+  Pattern pattern(40, 30);
+  QImage kept;
+  UpdateFromSurface(kept, pattern.surface, {40, 30});
+  pattern.surface.ClearDamage();
+
+  // Changed in part: rows 7 to 9 of a 3-wide column drawn over 5 to 12.
+  pattern.surface.FillSolidRect(Rect{4, 5, 7, 13}, 0x000000);
+  for (int y = 5; y < 13; ++y)
+    for (int x = 4; x < 7; ++x)
+      if (y < 7 || y > 9) pattern.bitmap.SetPixel(x, y, ColorOf(kept.pixel(x, y)));
+  // Drawn over with what it held: damaged, not changed.
+  const COLORREF same = pattern.bitmap.Pixel(20, 20);
+  pattern.surface.FillSolidRect(Rect{20, 20, 21, 21}, same);
+  // Reaching past the picture, which shows only the top-left 30 x 30.
+  QImage narrow;
+  UpdateFromSurface(narrow, pattern.surface, {30, 30});
+  pattern.surface.FillSolidRect(Rect{25, 0, 40, 2}, 0xFFFFFF);
+  // Not drawn through the surface, so not damaged: stays as it was.
+  const QRgb before = kept.pixel(35, 25);
+  pattern.bitmap.SetPixel(35, 25, 0x123456);
+
+  const std::vector<QRect> changed = UpdateDamageFromSurface(kept, pattern.surface);
+  ASSERT_EQ(changed.size(), 2u);
+  EXPECT_EQ(changed[0], QRect(4, 7, 3, 3));
+  EXPECT_EQ(changed[1], QRect(25, 0, 15, 2));
+  EXPECT_EQ(kept.pixel(35, 25), before);
+  pattern.bitmap.SetPixel(35, 25, ColorOf(before));
+  ExpectShows(kept, pattern);
+
+  const std::vector<QRect> inNarrow = UpdateDamageFromSurface(narrow, pattern.surface);
+  ASSERT_FALSE(inNarrow.empty());
+  EXPECT_EQ(inNarrow.back(), QRect(25, 0, 5, 2));
+  EXPECT_EQ(narrow.size(), QSize(30, 30));
+  ExpectShows(narrow, pattern);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// The full-screen meter: the layout from the screen size, and frames at
-// three screen sizes checked at the edges of bands and rows.
+// The full-screen meter: the layout from the screen size, frames at three
+// screen sizes checked at the edges of bands and rows, and frames drawn over
+// the last one that equal frames drawn afresh.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/expected_picture.h"
 #include "tests/unit/render/render_fixture.h"
@@ -119,6 +123,44 @@ TEST(FullScreenMeter, KeepsItsHeightsApartFromTheWindowMeter) {
   DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, loud);
   EXPECT_EQ(FullScreenShownHeight(0), 15);
   EXPECT_EQ(FullScreenShownHeight(1), 15);
+}
+
+// The fingerprint of what is shown, the top-left cx x cy of the bitmap:
+// FNV-1a over every byte.
+std::uint64_t Fingerprint(const Bitmap& b, int cx, int cy) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < cy; ++y)
+    for (int i = 0; i < 3 * cx; ++i) h = (h ^ b.Data()[y * b.Stride() + i]) * 1099511628211ull;
+  return h;
+}
+
+TEST(FullScreenMeter, FramesOverTheLastOneEqualFramesDrawnAfresh) {
+  // Random levels with quiet stretches, through every style, a colour scheme
+  // change and two monitor sizes; once
+  // frame after frame on one surface, once on a new black bitmap each frame.
+  const auto play = [](bool afresh) {
+    RenderedDialog r({1024, 768});
+    r.dlg->m_bFullScreen = 1;
+    std::mt19937 random(11);
+    std::vector<std::uint64_t> pictures;
+    for (int frame = 0; frame < 400; ++frame) {
+      if (frame % 50 == 0) r.dlg->m_nDisplayMode = std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50];
+      if (frame == 120) ApplyColorScheme(r.dlg.get(), 3);
+      if (frame == 130) r.dlg->m_crCellOff = 0x000000;  // column style's unlit colour in block style
+      if (frame == 260) FitFullScreenToMonitor(r.dlg.get(), Rect{0, 0, 800, 600});
+      if (frame == 330) FitFullScreenToMonitor(r.dlg.get(), Rect{0, 0, 1024, 768});
+      int levels[kBandCount];
+      const bool quiet = frame % 40 >= 30;
+      for (int& level : levels) level = quiet ? 0 : std::uniform_int_distribution<int>(0, 20)(random);
+      if (afresh) r.dlg->m_bmpFull.Create(1024, 768);
+      DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
+      pictures.push_back(Fingerprint(r.dlg->m_bmpFull, r.dlg->m_cxScreen, r.dlg->m_cyScreen));
+    }
+    return pictures;
+  };
+  const std::vector<std::uint64_t> over = play(false);
+  const std::vector<std::uint64_t> afresh = play(true);
+  for (std::size_t frame = 0; frame < over.size(); ++frame) ASSERT_EQ(over[frame], afresh[frame]) << "frame " << frame;
 }
 
 }  // namespace

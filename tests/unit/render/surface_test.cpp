@@ -1,8 +1,11 @@
 // The surface operations the renderers rely on: clipped fills and copies,
-// opaque text, and selection that hands back the displaced object.
+// opaque text, selection that hands back the displaced object, and the damage
+// that tells a presenter what changed.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "platform/pixel_font.h"
@@ -205,6 +208,98 @@ TEST(BitmapCreate, NonPositiveSizesGiveAnEmptyBitmap) {
     s.FillSolidRect(Rect{0, 0, 10, 10}, kRed);
     s.TextOut(0, 0, "12");
     EXPECT_EQ(s.Pixel(0, 0), 0u);
+  }
+}
+
+struct DamageCase {
+  const char* name;
+  void (*draw)(Surface& s);
+  std::vector<Rect> expected;
+};
+
+TEST(SurfaceDamage, StaysAFewRectangles) {
+  const DamageCase cases[] = {
+      {"nothing drawn", [](Surface&) {}, {}},
+      {"all outside", [](Surface& s) { s.FillSolidRect(Rect{-9, 2, -1, 4}, kRed); s.TextOut(40, 0, "1"); }, {}},
+      {"clipped", [](Surface& s) { s.FillSolidRect(Rect{-5, 30, 3, 50}, kRed); }, {{0, 30, 3, 40}}},
+      {"inside the whole", [](Surface& s) {
+         s.FillSolidRect(Rect{0, 0, 30, 40}, kRed);
+         s.FillSolidRect(Rect{3, 3, 9, 9}, kBlue);
+       }, {{0, 0, 30, 40}}},
+      {"a column cell by cell", [](Surface& s) {
+         for (int y = 2; y < 30; y += 6) {
+           s.FillSolidRect(Rect{4, y, 9, y + 6}, kRed);
+           s.FillSolidRect(Rect{4, y, 9, y + 4}, kBlue);
+         }
+       }, {{4, 2, 9, 32}}},
+      {"two columns", [](Surface& s) {
+         s.FillSolidRect(Rect{1, 0, 3, 5}, kRed);
+         s.FillSolidRect(Rect{5, 0, 7, 5}, kRed);
+         s.FillSolidRect(Rect{1, 5, 3, 9}, kRed);
+       }, {{1, 0, 3, 9}, {5, 0, 7, 5}}},
+      {"a larger one swallows", [](Surface& s) {
+         s.FillSolidRect(Rect{1, 1, 2, 2}, kRed);
+         s.FillSolidRect(Rect{5, 5, 6, 6}, kRed);
+         s.FillSolidRect(Rect{0, 0, 10, 10}, kRed);
+       }, {{0, 0, 10, 10}}},
+      {"too many become their bounds", [](Surface& s) {
+         for (int i = 0; i < 33; ++i) s.FillSolidRect(i % 30, i, 1, 1, kRed);
+       }, {{0, 0, 30, 33}}},
+      {"text and copies", [](Surface& s) {
+         s.TextOut(28, 38, "1");
+         s.BitBlt(-2, 0, 4, 3, s, 10, 10);
+       }, {{28, 38, 30, 40}, {0, 0, 2, 3}}},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap b(30, 40);
+    Surface s;
+    s.Select(&b);
+    EXPECT_EQ(s.Damage().size(), 1u) << "a newly selected bitmap is damaged throughout";
+    s.ClearDamage();
+    c.draw(s);
+    ASSERT_EQ(s.Damage().size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(s.Damage()[i].left, c.expected[i].left) << i;
+      EXPECT_EQ(s.Damage()[i].top, c.expected[i].top) << i;
+      EXPECT_EQ(s.Damage()[i].right, c.expected[i].right) << i;
+      EXPECT_EQ(s.Damage()[i].bottom, c.expected[i].bottom) << i;
+    }
+  }
+}
+
+TEST(SurfaceDamage, CoversEveryPixelThatChanged) {
+  // Random fills, copies and text, partly off the surface: whatever changed
+  // since the damage was cleared lies inside it, and it lies inside the bitmap.
+  std::mt19937 random(7);
+  const auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  Bitmap b(23, 17), other(11, 9);
+  Surface s, source;
+  s.Select(&b);
+  source.Select(&other);
+  source.FillSolidRect(Rect{0, 0, 11, 9}, kGreen);
+  for (int round = 0; round < 300; ++round) {
+    s.ClearDamage();
+    const Bitmap before = b;
+    for (int op = any(1, 6); op > 0; --op) {
+      const COLORREF color = MakeColor(static_cast<std::uint8_t>(any(0, 255)), 7, static_cast<std::uint8_t>(round));
+      switch (any(0, 3)) {
+        case 0: s.FillSolidRect(Rect{any(-5, 25), any(-5, 20), any(-5, 30), any(-5, 25)}, color); break;
+        case 1: s.FillSolidRect(any(-5, 25), any(-5, 20), any(-3, 12), any(-3, 12), color); break;
+        case 2: s.BitBlt(any(-8, 24), any(-8, 18), any(0, 12), any(0, 12), any(0, 1) ? source : s, any(-3, 12),
+                         any(-3, 12)); break;
+        default: s.SetBkColor(color); s.TextOut(any(-8, 24), any(-8, 18), "1/2"); break;
+      }
+    }
+    for (const Rect& r : s.Damage())
+      ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 23 && r.bottom <= 17 && r.left < r.right && r.top < r.bottom);
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 23; ++x) {
+        if (b.Pixel(x, y) == before.Pixel(x, y)) continue;
+        bool covered = false;
+        for (const Rect& r : s.Damage()) covered |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        ASSERT_TRUE(covered) << "round " << round << ": " << x << "," << y << " changed outside the damage";
+      }
   }
 }
 
