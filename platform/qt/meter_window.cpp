@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/surface.h"
+
 namespace {
 
 Point ToPoint(const QPoint& p) { return {p.x(), p.y()}; }
@@ -35,7 +37,37 @@ QtMeterWindow::QtMeterWindow(const QtWindowEvents& events)
 }
 
 ChangedRows QtMeterWindow::SetContent(const Surface& source, Size size) {
+  surface_ = nullptr;
   return Repaint(UpdateFromSurface(content_, source, size));
+}
+
+void QtMeterWindow::ShowSurface(const Surface& source, Size size) {
+  QRegion area;
+  if (ShowsSurface(source, size)) {
+    for (const Rect& r : source.Damage()) area += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    area &= rect();
+  } else {
+    area = rect();
+  }
+  content_ = QImage();
+  surface_ = &source;
+  surfaceSize_ = QSize(size.cx, size.cy);
+  // Painted before returning: the surface is drawn again before the next
+  // paint would come.
+  if (!area.isEmpty()) repaint(area);
+}
+
+void QtMeterWindow::PaintFromSurface(QPainter& painter, const QRect& area) const {
+  const Bitmap* bitmap = surface_->SelectedBitmap();
+  const QRect shown = QRect(QPoint(0, 0), surfaceSize_) & QRect(0, 0, bitmap->Width(), bitmap->Height());
+  const QRect inside = area & shown;
+  if (!inside.isEmpty()) {
+    // The surface's rows are red, green, blue bytes: Qt reads them in place.
+    const QImage view(bitmap->Data() + static_cast<std::size_t>(inside.top()) * bitmap->Stride() + inside.left() * 3,
+                      inside.width(), inside.height(), bitmap->Stride(), QImage::Format_RGB888);
+    painter.drawImage(inside.topLeft(), view);
+  }
+  for (const QRect& r : QRegion(area) - QRegion(inside)) painter.fillRect(r, Qt::black);
 }
 
 ChangedRows QtMeterWindow::SetDamagedContent(const Surface& source) {
@@ -48,7 +80,10 @@ ChangedRows QtMeterWindow::SetDamagedContent(const Surface& source) {
   return rows;
 }
 
-ChangedRows QtMeterWindow::SetContent(const QImage& image) { return Repaint(UpdateFromImage(content_, image)); }
+ChangedRows QtMeterWindow::SetContent(const QImage& image) {
+  surface_ = nullptr;
+  return Repaint(UpdateFromImage(content_, image));
+}
 
 ChangedRows QtMeterWindow::Repaint(ChangedRows rows) {
   // A picture that did not change costs no paint and nothing sent to the display.
@@ -74,6 +109,10 @@ void QtMeterWindow::paintEvent(QPaintEvent* event) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : clear) painter.fillRect(r, Qt::transparent);
     area -= clear;
+  }
+  if (surface_ != nullptr) {
+    for (const QRect& r : area) PaintFromSurface(painter, r);
+    area = QRegion();
   }
   for (const QRect& r : area) {
     const QRect inside = r & content_.rect();

@@ -2,6 +2,7 @@
 // mouse, keys and the close request into the program's events.
 #pragma once
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
@@ -23,6 +24,17 @@ class QtMeterWindow final : public QWidget {
   ChangedRows SetContent(const QImage& image);
   const QImage& Content() const { return content_; }
 
+  // Shows the top-left size of source with no picture of its own: at full
+  // screen that picture would cost 4 bytes a screen pixel beside Qt's own
+  // copy. The window paints straight from source, now and whenever it must
+  // paint again, until it is given other content or ends, so source must
+  // live that long and be drawn on this thread only. Repaints only source's
+  // damage when it already shows source at this size.
+  void ShowSurface(const Surface& source, Size size);
+  bool ShowsSurface(const Surface& source, Size size) const {
+    return surface_ == &source && surfaceSize_ == QSize(size.cx, size.cy);
+  }
+
   // Gives the window an alpha channel; only before its native window exists.
   void UseAlphaChannel() { setAttribute(Qt::WA_TranslucentBackground); }
   bool HasAlphaChannel() const { return testAttribute(Qt::WA_TranslucentBackground); }
@@ -41,7 +53,10 @@ class QtMeterWindow final : public QWidget {
   void AfterNextPaint(std::function<void()> f) { afterPaint_ = std::move(f); }
 
   // After EndDialog a close request is no longer the program's business.
-  void SetEnded() { ended_ = true; }
+  void SetEnded() {
+    ended_ = true;
+    surface_ = nullptr;
+  }
   // Where the window manager's close request goes.
   void SetCloseRequest(std::function<void()> f) { closeRequest_ = std::move(f); }
 
@@ -60,9 +75,13 @@ class QtMeterWindow final : public QWidget {
   enum class Drag { None, Armed, Requested, ByHand };
 
   ChangedRows Repaint(ChangedRows rows);
+  // Where the picture is kept in a surface of the program's.
+  void PaintFromSurface(QPainter& painter, const QRect& area) const;
 
   const QtWindowEvents& events_;
   QImage content_;  // Format_RGB32, kept from frame to frame
+  const Surface* surface_ = nullptr;  // shown instead of content_ when set
+  QSize surfaceSize_;
   QRegion cutOut_;   // painted transparent; empty without an alpha channel
   Drag drag_ = Drag::None;
   QPoint pressGlobal_;

@@ -119,13 +119,19 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
     alpha_ = frame.alpha;
     window_->setWindowOpacity(alpha_ / 255.0);
   }
-  // The picture shows the surface as it was when last presented, and the
-  // presenter clears the surface's damage after each present: the damage is
-  // all that can differ.
-  const bool damageOnly = source != nullptr && source == damageBase_ && window_->Content().size() == size;
-  const ChangedRows changed = damageOnly       ? window_->SetDamagedContent(*source)
-                              : source != nullptr ? window_->SetContent(*source, Size{size.width(), size.height()})
-                                                  : window_->SetContent(frame.image);
+  ChangedRows changed;
+  if (source != nullptr && frame.destination && !frame.colorKeyed) {
+    // Full screen: painted from the surface, with no picture kept.
+    window_->ShowSurface(*source, Size{size.width(), size.height()});
+  } else if (source != nullptr && source == damageBase_ && window_->Content().size() == size) {
+    // The picture shows the surface as it was when last presented, and the
+    // presenter clears the surface's damage after each present: the damage
+    // is all that can differ.
+    changed = window_->SetDamagedContent(*source);
+  } else {
+    changed = source != nullptr ? window_->SetContent(*source, Size{size.width(), size.height()})
+                                : window_->SetContent(frame.image);
+  }
   // Only a picture that holds the whole surface can follow its damage.
   const Bitmap* bitmap = source != nullptr ? source->SelectedBitmap() : nullptr;
   damageBase_ = bitmap != nullptr && size.width() <= bitmap->Width() && size.height() <= bitmap->Height() ? source
