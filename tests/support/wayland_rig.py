@@ -3,6 +3,7 @@ makes and removes again (sway refuses to run as root): its compositor, with or
 without Xwayland, a session bus and a private sound server of the user's, and
 programs started as the user. Everything started is stopped by pid."""
 
+import argparse
 import glob
 import os
 import shutil
@@ -10,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop_session import Image, check, wait_for
+from desktop_session import Failure, Image, check, wait_for
 from processes import stop_process
 
 TOOLS = ["sway", "swaymsg", "swaybar", "Xwayland", "setpriv", "useradd", "userdel", "xdotool", "dbus-daemon",
@@ -159,3 +160,18 @@ def read(path):
     with open(path, errors="replace") as f:
         return f.read()
 
+
+def run(test):
+    """Runs test(rig) with the program and source root from the command line;
+    exits 1 on a failure."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--root", required=True)
+    args = parser.parse_args()
+    try:
+        with WaylandRig(os.path.abspath(args.program), os.path.abspath(args.root)) as rig:
+            test(rig)
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        sys.exit(1)
+    print("passed")

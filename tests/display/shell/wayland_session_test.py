@@ -8,14 +8,13 @@ unprivileged user for the compositor, its bus, the sound server and the
 program, and removes it again. Under Xwayland no sound server is needed: the
 program reaches its window (the message that no sound input can be opened)."""
 
-import argparse
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "support"))
 from desktop_session import Failure, check, wait_for  # noqa: E402
-from wayland_rig import WaylandRig, read, stop  # noqa: E402
+from wayland_rig import read, run, stop  # noqa: E402
 from xfce_panel import StatusNotifierBus  # noqa: E402
 
 GREYED = ["界面置顶", "鼠标穿透", "不透明", "20 %", "40 %", "60 %", "80 %", "去背景"]
@@ -68,18 +67,4 @@ def test(rig):
     stop(program)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--root", required=True)
-    args = parser.parse_args()
-    try:
-        with WaylandRig(os.path.abspath(args.program), os.path.abspath(args.root)) as rig:
-            test(rig)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        sys.exit(1)
-    print("passed")
-
-
-main()
+run(test)

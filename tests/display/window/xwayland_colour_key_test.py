@@ -6,7 +6,6 @@ are opaque, and once the intro has ended (no sound: every cell unlit) no cell
 keeps what it showed before. sway refuses to run as root: the rig runs it, the
 sound server and the program as an unprivileged user of its own."""
 
-import argparse
 import json
 import os
 import signal
@@ -14,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "support"))
 from desktop_session import BLACK, INTRO_CELL, WHITE, Failure, cell, check, wait_for  # noqa: E402
-from wayland_rig import WaylandRig, read  # noqa: E402
+from wayland_rig import read, run  # noqa: E402
 
 SETTINGS = "xpos 100\nypos 100\ntop 1\nmode 2\nmouse 0\ntransparent 5\ncolor 1\n"
 CELLS = [cell(i, j) for i in range(16) for j in range(0, 20, 3)]
@@ -68,18 +67,4 @@ def test(rig):
     check("transparent 5\n" in saved, "tessaly.ini after the exit: %r" % saved)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--root", required=True)
-    args = parser.parse_args()
-    try:
-        with WaylandRig(os.path.abspath(args.program), os.path.abspath(args.root)) as rig:
-            test(rig)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        sys.exit(1)
-    print("passed")
-
-
-main()
+run(test)
