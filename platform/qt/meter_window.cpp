@@ -63,9 +63,15 @@ void QtMeterWindow::PaintFromSurface(QPainter& painter, const QRect& area) const
   const QRect inside = area & shown;
   if (!inside.isEmpty()) {
     // The surface's rows are red, green, blue bytes: Qt reads them in place.
-    const QImage view(bitmap->Data() + static_cast<std::size_t>(inside.top()) * bitmap->Stride() + inside.left() * 3,
-                      inside.width(), inside.height(), bitmap->Stride(), QImage::Format_RGB888);
-    painter.drawImage(inside.topLeft(), view);
+    // It spreads a picture of 96 rows or 2^17 pixels or more over threads of
+    // its own; strips below that are drawn here, with no threads started.
+    const int rowsPerStrip = std::clamp(65536 / inside.width(), 1, 64);
+    for (int top = inside.top(); top <= inside.bottom(); top += rowsPerStrip) {
+      const int rows = std::min(rowsPerStrip, inside.bottom() + 1 - top);
+      const QImage strip(bitmap->Data() + static_cast<std::size_t>(top) * bitmap->Stride() + inside.left() * 3,
+                         inside.width(), rows, bitmap->Stride(), QImage::Format_RGB888);
+      painter.drawImage(QPoint(inside.left(), top), strip);
+    }
   }
   for (const QRect& r : QRegion(area) - QRegion(inside)) painter.fillRect(r, Qt::black);
 }
