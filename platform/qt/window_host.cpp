@@ -119,6 +119,9 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
     alpha_ = frame.alpha;
     window_->setWindowOpacity(alpha_ / 255.0);
   }
+  // Before the new content is painted, which would otherwise paint the old
+  // cut-out transparent once more.
+  if (!frame.colorKeyed && !lastMask_.isNull()) ClearColorKeyMask();
   ChangedRows changed;
   if (source != nullptr && frame.destination && !frame.colorKeyed) {
     // Full screen: painted from the surface, with no picture kept.
@@ -136,12 +139,9 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
   const Bitmap* bitmap = source != nullptr ? source->SelectedBitmap() : nullptr;
   damageBase_ = bitmap != nullptr && size.width() <= bitmap->Width() && size.height() <= bitmap->Height() ? source
                                                                                                           : nullptr;
-  if (frame.colorKeyed) {
-    // The shape follows the picture: it can change only when a pixel did.
-    if (!changed.Empty() || lastMask_.isNull() || lastMaskKey_ != frame.key) ApplyColorKeyMask(frame.key);
-  } else if (!lastMask_.isNull()) {
-    ClearColorKeyMask();
-  }
+  // The shape follows the picture: it can change only when a pixel did.
+  if (frame.colorKeyed && (!changed.Empty() || lastMask_.isNull() || lastMaskKey_ != frame.key))
+    ApplyColorKeyMask(frame.key);
 }
 
 void QtWindowHost::ApplyColorKeyMask(QRgb key) {
