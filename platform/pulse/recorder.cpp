@@ -45,6 +45,7 @@ PulseRecorder::~PulseRecorder() {
     silenceTimer_ = nullptr;
   }
   if (pendingFlush_ != nullptr) {
+    pa_operation_cancel(pendingFlush_);
     pa_operation_unref(pendingFlush_);
     pendingFlush_ = nullptr;
   }
@@ -120,23 +121,29 @@ unsigned PulseRecorder::Start() {
   PulseLock lock(connection_);
   if (failed_) return kWaveInError;
   if (started_) return kWaveInOk;
-  // Whatever the server sent before the last reset's cork and flush took
-  // effect arrives before the flush's reply; wait for it, then drop what is
-  // still readable, so that the recording holds only fresh samples.
-  if (pendingFlush_ != nullptr) {
-    const bool answered = connection_.WaitFor(pendingFlush_, std::chrono::steady_clock::now() + kPulseReplyTimeout);
-    pa_operation_unref(pendingFlush_);
-    pendingFlush_ = nullptr;
-    if (!answered) Fail("the sound server did not answer");
-    if (failed_) return kWaveInError;
+  if (!flowing_) {
+    // Nothing reaches a stream made corked: its first uncork starts it clean.
+    pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr);
+    if (uncork == nullptr) {
+      Fail("the sound server refused to start the recording");
+      return kWaveInError;
+    }
+    pa_operation_unref(uncork);
+    flowing_ = true;
+  } else {
+    // A server that never answers leaves the recording without samples, and
+    // the silence timer fails it.
+    if (pendingFlush_ != nullptr) {
+      pa_operation_cancel(pendingFlush_);
+      pa_operation_unref(pendingFlush_);
+    }
+    pendingFlush_ = pa_stream_flush(stream_, &OnFlushed, this);
+    if (pendingFlush_ == nullptr) {
+      Fail("the sound server refused to start the recording");
+      return kWaveInError;
+    }
+    awaitingFlush_ = true;
   }
-  DiscardReadable();
-  pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr);
-  if (uncork == nullptr) {
-    Fail("the sound server refused to start the recording");
-    return kWaveInError;
-  }
-  pa_operation_unref(uncork);
   started_ = true;
   // The silence count starts afresh; the timer itself is re-armed only when
   // it is not running, not on every recording (see OnSilence).
@@ -147,20 +154,18 @@ unsigned PulseRecorder::Start() {
 
 unsigned PulseRecorder::Reset() {
   PulseLock lock(connection_);
+  // The stream runs on: the next Start's flush drops what it sends meanwhile.
   // The silence timer may stay armed: while no recording runs, its firing
   // does nothing but stop it.
   started_ = false;
   ReturnQueued();
-  if (failed_) return kWaveInError;
-  pa_operation* cork = pa_stream_cork(stream_, 1, nullptr, nullptr);
-  if (cork != nullptr) pa_operation_unref(cork);
-  if (pendingFlush_ != nullptr) pa_operation_unref(pendingFlush_);
-  pendingFlush_ = cork != nullptr ? pa_stream_flush(stream_, nullptr, nullptr) : nullptr;
-  if (pendingFlush_ == nullptr) {
-    Fail("the sound server refused to stop the recording");
-    return kWaveInError;
-  }
-  return kWaveInOk;
+  return failed_ ? kWaveInError : kWaveInOk;
+}
+
+void PulseRecorder::OnFlushed(pa_stream*, int success, void* self) {
+  auto* recorder = static_cast<PulseRecorder*>(self);
+  recorder->awaitingFlush_ = false;
+  if (success == 0) recorder->Fail("the sound server refused to start the recording");
 }
 
 void PulseRecorder::OnStreamState(pa_stream* stream, void* self) {
@@ -182,7 +187,7 @@ void PulseRecorder::OnReadable(pa_stream* stream, std::size_t, void* self) {
       return;
     }
     if (bytes == 0) break;
-    if (recorder->started_) {
+    if (recorder->started_ && !recorder->awaitingFlush_) {
       recorder->Deliver(data, bytes);
       delivered = true;
     }
@@ -225,15 +230,6 @@ void PulseRecorder::Deliver(const void* data, std::size_t bytes) {
     }
   }
   // With no buffer queued the rest is lost, as on any device.
-}
-
-void PulseRecorder::DiscardReadable() {
-  for (;;) {
-    const void* data = nullptr;
-    std::size_t bytes = 0;
-    if (pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0) return;
-    pa_stream_drop(stream_);
-  }
 }
 
 void PulseRecorder::ReturnQueued() {

@@ -1,7 +1,16 @@
 // One open wave-input device on the sound server: a record stream of the
-// requested PCM format on its own connection, kept corked between recordings.
-// The mainloop thread copies arriving samples into the queued buffers in
-// queue order and sets each one's done bit when it is full.
+// requested PCM format on its own connection. The mainloop thread copies
+// arriving samples into the queued buffers in queue order and sets each one's
+// done bit when it is full.
+//
+// The stream is made corked and runs from the first Start on. A cork and an
+// uncork for every recording made the server reconfigure its source twice a
+// recording, about a dozen of the server's thread switches a recording; a
+// flush is handled where the stream's queue lives. So a Start asks the
+// server for a flush, and the recording takes only the samples that arrive
+// after the flush's reply: the server sends samples and replies in order, so
+// those were all pushed after the server took the Start, as after an uncork.
+// Samples that arrive between a Reset and the next Start are dropped.
 #pragma once
 #include <chrono>
 #include <deque>
@@ -34,11 +43,11 @@ class PulseRecorder final : public WaveInDevice {
  private:
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnReadable(pa_stream* stream, std::size_t bytes, void* self);
+  static void OnFlushed(pa_stream* stream, int success, void* self);
   static void OnSilence(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
 
   // All of these run with the mainloop lock held.
   void Deliver(const void* data, std::size_t bytes);
-  void DiscardReadable();
   void ReturnQueued();
   // why names the failure on stderr, the first time only.
   void Fail(const char* why);
@@ -51,10 +60,12 @@ class PulseRecorder final : public WaveInDevice {
   PulseConnection connection_;
   pa_stream* stream_ = nullptr;
   pa_time_event* silenceTimer_ = nullptr;
-  pa_operation* pendingFlush_ = nullptr;  // the last reset's flush
+  pa_operation* pendingFlush_ = nullptr;  // the last start's flush
   std::deque<WaveHeader*> queue_;         // filled front first
   std::uint32_t frontFill_ = 0;           // bytes already in the front buffer
   bool started_ = false;
+  bool flowing_ = false;         // uncorked
+  bool awaitingFlush_ = false;   // the current start's flush not yet answered
   bool failed_ = false;
   bool silenceArmed_ = false;
   pa_usec_t lastSampleAt_ = 0;  // the last delivery, or the start of the recording

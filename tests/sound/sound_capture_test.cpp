@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -150,6 +152,70 @@ TEST_F(SoundCaptureTest, ServerThatStopsAnsweringFailsTheRecordingAfterSeconds) 
   EXPECT_EQ(g_pCapture, nullptr);
   // A slow start of the server must not count as a failure.
   EXPECT_GE(waited, std::chrono::seconds(5));
+}
+
+// The first samples of each recording, for the ramp test below.
+std::vector<std::int16_t> g_taken;
+int TakeFirstBlock(const std::int16_t* samples, unsigned count) {
+  g_taken.assign(samples, samples + count);
+  return 1;
+}
+
+// Where in the ramp a recording began, checking that its block is unbroken.
+int RampPosition(const std::vector<std::int16_t>& block, int period) {
+  for (std::size_t i = 1; i < block.size(); ++i) {
+    if ((block[i] - block[i - 1] + period) % period != 1) {
+      ADD_FAILURE() << "the ramp is broken at sample " << i << ": " << block[i - 1] << ", " << block[i];
+      break;
+    }
+  }
+  return block.empty() ? 0 : block[0] + period / 2;
+}
+
+// The stream keeps running between recordings: whatever the server sent
+// while none ran must not reach the next one. The sink plays a ramp that
+// rises by one every sample, so the first sample of a recording tells when
+// the server took it; two recordings 300 ms apart must lie as far apart in
+// the ramp as in time, give or take a few of the server's blocks.
+TEST_F(SoundCaptureTest, ARecordingAfterAPauseBeginsWithTheSoundOfItsStart) {
+  constexpr int kPeriod = 32768;  // half a second
+  ASSERT_EQ(server.Start(), "");
+  const std::string ramp = server.Directory() + "/ramp.raw";
+  {
+    std::vector<std::int16_t> samples(kPeriod);
+    for (int i = 0; i < kPeriod; ++i) samples[i] = static_cast<std::int16_t>(i - kPeriod / 2);
+    FILE* file = std::fopen(ramp.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(samples.data(), 2, samples.size(), file), samples.size());
+    std::fclose(file);
+  }
+  ASSERT_EQ(server.PlayFile(ramp), "");
+  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock), 0);
+  ASSERT_EQ(CaptureRun(), 0);  // a new stream may be slow to begin
+
+  struct Recording {
+    std::chrono::steady_clock::time_point start;
+    int position;
+  };
+  auto record = [] {
+    Recording r{std::chrono::steady_clock::now(), 0};
+    g_taken.clear();
+    EXPECT_EQ(CaptureRun(), 0);
+    EXPECT_EQ(g_taken.size(), 100u);
+    r.position = RampPosition(g_taken, kPeriod);
+    return r;
+  };
+  for (int round = 0; round < 3; ++round) {
+    const Recording before = record();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Recording after = record();
+    const double elapsed = std::chrono::duration<double>(after.start - before.start).count();
+    const int expected = static_cast<int>(std::lround(elapsed * 65536)) % kPeriod;
+    const int advanced = (after.position - before.position + kPeriod) % kPeriod;
+    const int off = std::min((advanced - expected + kPeriod) % kPeriod, (expected - advanced + kPeriod) % kPeriod);
+    EXPECT_LT(off, 65536 * 30 / 1000) << "round " << round << ": the ramp moved " << advanced << " samples in "
+                                      << elapsed * 1000 << " ms";
+  }
 }
 
 TEST_F(SoundCaptureTest, NoServerMeansNoSoundCard) {

@@ -65,6 +65,10 @@ std::string PrivateSoundServer::PlayTone(double hz, int amplitude) {
   return Run(arguments.str(), nullptr);
 }
 
+std::string PrivateSoundServer::PlayFile(const std::string& path) {
+  return Run("play " + Quoted(directory_) + " " + Quoted(path), nullptr);
+}
+
 void PrivateSoundServer::Stop() {
   if (directory_.empty()) return;
   Run("stop " + Quoted(directory_), nullptr);

@@ -18,6 +18,8 @@ class PrivateSoundServer {
   std::string Start();
   // An endless sine of amplitude (peak, in sample units) into the null sink.
   std::string PlayTone(double hz, int amplitude);
+  // Raw 65536 Hz mono signed 16-bit samples into the null sink, over and over.
+  std::string PlayFile(const std::string& path);
   void Stop();
 
   pid_t ServerPid() const { return serverPid_; }
