@@ -145,6 +145,7 @@ constexpr std::size_t kMaxDamageRects = 32;
 
 void Surface::AddDamage(int left, int top, int right, int bottom) {
   if (left >= right || top >= bottom) return;
+  ++changes_;
   const Rect added{left, top, right, bottom};
   const auto contains = [](const Rect& outer, const Rect& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&

@@ -127,6 +127,9 @@ class Surface {
   // changed; writes straight into a bitmap are not seen.
   const std::vector<Rect>& Damage() const { return damage_; }
   void ClearDamage() { damage_.clear(); }
+  // Grows with every drawing that reached the bitmap and every bitmap selected:
+  // the same count twice means that nothing was drawn here in between.
+  std::uint64_t Changes() const { return changes_; }
 
  private:
   void AddDamage(int left, int top, int right, int bottom);
@@ -142,4 +145,5 @@ class Surface {
   COLORREF text_color_ = 0x000000;
   COLORREF bk_color_ = 0xFFFFFF;
   std::vector<Rect> damage_;
+  std::uint64_t changes_ = 0;
 };

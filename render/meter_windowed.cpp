@@ -1,5 +1,6 @@
 #include "render/meter_windowed.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "analysis/band_table.h"
@@ -14,10 +15,41 @@ int g_nBarHeight[kBandCount];
 
 constexpr COLORREF kLabelColor = 0xB4B4B4;
 
+// What the surface holds after the last frame. A frame in the same style and
+// colours on the same surface, with nothing drawn there since, repaints only
+// the cells whose colour changed and the status strip: most of a frame's
+// cells look as they did, and every pixel drawn is a pixel to present.
+struct WindowPicture {
+  const Surface* surface = nullptr;
+  std::uint64_t bitmap = 0;   // its generation
+  std::uint64_t changes = 0;  // the surface's count after the frame
+  Rect meter{};
+  int mode = 0;
+  COLORREF bar = 0, topZone = 0, cellOff = 0;
+
+  bool SamePicture(const WindowPicture& o) const {
+    return surface == o.surface && bitmap == o.bitmap && changes == o.changes && meter.left == o.meter.left &&
+           meter.top == o.meter.top && meter.right == o.meter.right && meter.bottom == o.meter.bottom &&
+           mode == o.mode && bar == o.bar && topZone == o.topZone && cellOff == o.cellOff;
+  }
+};
+
+WindowPicture g_drawn;
+bool g_bDrawnValid = false;
+int g_nDrawnHeight[kBandCount];
+
+// A row's cell as drawn: column style closes the gap to the row below,
+// except under the bottom row.
+Rect CellRect(int mode, int left, int row) {
+  const int height = mode == 2 && row < kBandRows - 1 ? kRowPitch : kCellHeight;
+  return Rect{left, CellTop(row), left + kCellWidth, CellTop(row) + height};
+}
+
 }  // namespace
 
 void ResetWindowedMeterState() {
   for (int b = 0; b < kBandCount; ++b) g_nLastLevel[b] = g_nBarHeight[b] = 0;
+  g_bDrawnValid = false;
 }
 
 int WindowedShownHeight(int band) { return g_nBarHeight[band]; }
@@ -27,31 +59,53 @@ void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[
   dlg->m_pOldPen = surface.Select(&dlg->m_penGray);
   dlg->m_pOldFont = surface.Select(&dlg->m_fontSmall);
 
-  surface.FillSolidRect(dlg->m_rcMeter, 0x000000);
-
   const CellColors colors{dlg->m_crBar.load(), dlg->m_crTopZone.load(), dlg->m_crCellOff.load()};
   const int mode = dlg->m_nDisplayMode;
+  WindowPicture picture{&surface,     surface.SelectedBitmap()->Generation(),
+                        surface.Changes(), dlg->m_rcMeter,
+                        mode,         colors.bar,
+                        colors.topZone, colors.cellOff};
+  const bool onLastFrame = g_bDrawnValid && picture.SamePicture(g_drawn);
+  if (onLastFrame) {
+    // The strip's pictures differ in size from frame to frame: it starts on black.
+    const Rect& meter = dlg->m_rcMeter;
+    surface.FillSolidRect(Rect{meter.left, std::max(meter.top, kStripTop), meter.right, meter.bottom}, 0x000000);
+  } else {
+    surface.FillSolidRect(dlg->m_rcMeter, 0x000000);
+  }
+
   int levelSum = 0;
   for (int band = 0; band < kBandCount; ++band) {
     levelSum += UpdateBand(levels[band], g_nLastLevel[band], g_nBarHeight[band]);
     const int shown = g_nBarHeight[band];
+    const int before = g_nDrawnHeight[band];
+    g_nDrawnHeight[band] = shown;
     const int left = CellLeft(band);
 
-    for (int row = 0; row < kBandRows; ++row) {
-      COLORREF color;
-      if (!CellColor(mode, shown, row, colors, color)) continue;
-      // Column style closes the gap to the row below, except under the bottom row.
-      const int height = mode == 2 && row < kBandRows - 1 ? kRowPitch : kCellHeight;
-      surface.FillSolidRect(Rect{left, CellTop(row), left + kCellWidth, CellTop(row) + height}, color);
+    if (!onLastFrame || shown != before) {
+      for (int row = 0; row < kBandRows; ++row) {
+        COLORREF color;
+        const bool filled = CellColor(mode, shown, row, colors, color);
+        if (!filled) continue;
+        // In one style a row's cell always covers the same pixels, lit or not.
+        COLORREF colorBefore;
+        if (onLastFrame && CellColor(mode, before, row, colors, colorBefore) && colorBefore == color) continue;
+        surface.FillSolidRect(CellRect(mode, left, row), color);
+      }
     }
 
-    char label[kBandLabelSize];
-    const int length = FormatBandLabel(BandTable[band], label);
     surface.SetTextColor(kLabelColor);
     // Every fill leaves its colour as the text background: set it back to black.
     surface.SetBkColor(0x000000);
-    surface.TextOut(left + 1, kLabelTop, std::string_view(label, static_cast<std::size_t>(length)));
+    if (!onLastFrame) {
+      char label[kBandLabelSize];
+      const int length = FormatBandLabel(BandTable[band], label);
+      surface.TextOut(left + 1, kLabelTop, std::string_view(label, static_cast<std::size_t>(length)));
+    }
   }
 
   DrawStatusStrip(dlg, surface, levelSum);
+  picture.changes = surface.Changes();
+  g_drawn = picture;
+  g_bDrawnValid = true;
 }

@@ -1,6 +1,6 @@
 // The present path's inner loops: a meter frame into the window's picture
 // (an unchanged frame, one whose bars moved, and one into a fresh picture, as
-// every frame used to be), a full-screen frame drawn over the last one with
+// every frame used to be), a frame of either mode drawn over the last one with
 // only its damage read, and the colour-key mask that level 5 builds from it.
 #include <benchmark/benchmark.h>
 
@@ -61,22 +61,24 @@ void BM_PresentFreshCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFreshCopy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// Full screen as the program runs it: each frame drawn over the last, only the
-// cells whose colour changed, and only that damage read into the picture.
+// Either mode as the program runs it: each frame drawn over the last, only
+// the cells whose colour changed, and only that damage read into the picture.
 void BM_PresentDamage(benchmark::State& state) {
+  const bool fullScreen = state.range(0) != 0;
   Renderer r(ScreenOf(state.range(0)));
+  Surface& drawn = fullScreen ? r.dlg.m_dcFull : r.dlg.m_dcBack;
   Size size;
   QImage picture;
-  UpdateFromSurface(picture, r.Draw(true, 0, size), size);
-  r.dlg.m_dcFull.ClearDamage();
+  UpdateFromSurface(picture, r.Draw(fullScreen, 0, size), size);
+  drawn.ClearDamage();
   int frame = 1;
   for (auto _ : state) {
-    const Surface& surface = r.Draw(true, frame++, size);
+    const Surface& surface = r.Draw(fullScreen, frame++, size);
     benchmark::DoNotOptimize(UpdateDamageFromSurface(picture, surface));
-    r.dlg.m_dcFull.ClearDamage();
+    drawn.ClearDamage();
   }
 }
-BENCHMARK(BM_PresentDamage)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentDamage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_ColorKeyMask(benchmark::State& state) {
   Renderer r({1280, 800});

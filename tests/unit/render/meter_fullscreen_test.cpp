@@ -125,15 +125,6 @@ TEST(FullScreenMeter, KeepsItsHeightsApartFromTheWindowMeter) {
   EXPECT_EQ(FullScreenShownHeight(1), 15);
 }
 
-// The fingerprint of what is shown, the top-left cx x cy of the bitmap:
-// FNV-1a over every byte.
-std::uint64_t Fingerprint(const Bitmap& b, int cx, int cy) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (int y = 0; y < cy; ++y)
-    for (int i = 0; i < 3 * cx; ++i) h = (h ^ b.Data()[y * b.Stride() + i]) * 1099511628211ull;
-  return h;
-}
-
 TEST(FullScreenMeter, FramesOverTheLastOneEqualFramesDrawnAfresh) {
   // Random levels with quiet stretches, through every style, a colour scheme
   // change and two monitor sizes; once

@@ -2,6 +2,7 @@
 // the labels and whole frames against a picture built from the geometry table.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,40 @@ TEST(WindowedMeter, WholeFrameMatchesThePictureFromTheGeometryTable) {
     presented.Select(&p.pixels);
     EXPECT_EQ(FirstDifference(presented, expected, Rect{0, 0, 300, 150}), "");
   }
+}
+
+TEST(WindowedMeter, FramesOverTheLastOneEqualFramesDrawnAfresh) {
+  // Random levels with quiet stretches, through every style, a colour scheme
+  // change, a changing status strip and a picture drawn over by someone
+  // else; once frame after frame on one surface, once on a new bitmap each
+  // frame.
+  const auto play = [](bool afresh) {
+    RenderedDialog r;
+    std::mt19937 random(7);
+    std::vector<std::uint64_t> pictures;
+    for (int frame = 0; frame < 400; ++frame) {
+      if (frame % 50 == 0) r.dlg->m_nDisplayMode = std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50];
+      if (frame == 120) ApplyColorScheme(r.dlg.get(), 3);
+      if (frame == 130) r.dlg->m_crCellOff = 0x000000;
+      if (frame % 70 == 0) r.dlg->m_nCycleMs = 40 + frame / 7;
+      if (frame % 90 == 0) r.dlg->m_bClickThrough = 1 - r.dlg->m_bClickThrough;
+      if (frame % 110 == 0) r.dlg->m_bTopmost = 1 - r.dlg->m_bTopmost;
+      if (frame == 210) r.dlg->m_dcBack.FillSolidRect(Rect{20, 20, 200, 140}, 0x123456);
+      int levels[kBandCount];
+      const bool quiet = frame % 40 >= 25;
+      for (int& level : levels) level = quiet ? 0 : std::uniform_int_distribution<int>(0, 20)(random);
+      if (afresh) {
+        r.dlg->m_bmpBack.Create(300, 150);
+        r.dlg->m_dcBack.FillSolidRect(r.dlg->m_rcMeter, 0x654321);
+      }
+      DrawMeterWindowed(r.dlg.get(), r.dlg->m_dcBack, levels);
+      pictures.push_back(Fingerprint(r.dlg->m_bmpBack, 300, 150));
+    }
+    return pictures;
+  };
+  const std::vector<std::uint64_t> over = play(false);
+  const std::vector<std::uint64_t> afresh = play(true);
+  for (std::size_t frame = 0; frame < over.size(); ++frame) ASSERT_EQ(over[frame], afresh[frame]) << "frame " << frame;
 }
 
 TEST(WindowedMeter, FramesAllocateNothing) {

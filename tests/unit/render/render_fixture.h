@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,15 @@ class RenderedDialog {
   FakeWindowHost host;
   std::unique_ptr<CTessalyDlg> dlg;
 };
+
+// The fingerprint of what is shown, the top-left cx x cy of the bitmap:
+// FNV-1a over every byte.
+inline std::uint64_t Fingerprint(const Bitmap& b, int cx, int cy) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < cy; ++y)
+    for (int i = 0; i < 3 * cx; ++i) h = (h ^ b.Data()[y * b.Stride() + i]) * 1099511628211ull;
+  return h;
+}
 
 // Where the surface first differs from expected in area, or "" when it does not.
 inline std::string FirstDifference(const Surface& actual, const Bitmap& expected, Rect area) {
