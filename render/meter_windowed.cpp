@@ -61,13 +61,18 @@ void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[
 
   const CellColors colors{dlg->m_crBar.load(), dlg->m_crTopZone.load(), dlg->m_crCellOff.load()};
   const int mode = dlg->m_nDisplayMode;
-  WindowPicture picture{&surface,     surface.SelectedBitmap()->Generation(),
-                        surface.Changes(), dlg->m_rcMeter,
-                        mode,         colors.bar,
-                        colors.topZone, colors.cellOff};
+  WindowPicture picture;
+  picture.surface = &surface;
+  picture.bitmap = surface.SelectedBitmap()->Generation();
+  picture.changes = surface.Changes();
+  picture.meter = dlg->m_rcMeter;
+  picture.mode = mode;
+  picture.bar = colors.bar;
+  picture.topZone = colors.topZone;
+  picture.cellOff = colors.cellOff;
   const bool onLastFrame = g_bDrawnValid && picture.SamePicture(g_drawn);
   if (onLastFrame) {
-    // The strip's pictures differ in size from frame to frame: it starts on black.
+    // The strip is drawn on black, as in a whole frame, whatever the size of its pictures.
     const Rect& meter = dlg->m_rcMeter;
     surface.FillSolidRect(Rect{meter.left, std::max(meter.top, kStripTop), meter.right, meter.bottom}, 0x000000);
   } else {
