@@ -11,18 +11,17 @@ int g_nFsLastLevel[kBandCount];
 int g_nFsBarHeight[kBandCount];
 
 // What the surface holds from the last frame. A frame with the same layout,
-// style and colours on the same bitmap repaints only the cells whose colour
-// changed: a full screen has millions of pixels, a frame changes a few cells.
+// style and colours on the same surface, with nothing drawn there since,
+// repaints only the cells whose colour changed: a full screen has millions
+// of pixels, a frame changes a few cells.
 struct FullScreenPicture {
-  std::uint64_t bitmap = 0;  // its generation
+  const Surface* surface = nullptr;
+  std::uint64_t bitmap = 0;   // its generation
+  std::uint64_t changes = 0;  // the surface's count after the frame
   int cx = 0, cy = 0, left = 0, bandGap = 0, barWidth = 0, cellGap = 0, cellHeight = 0, top = 0, mode = 0;
   COLORREF bar = 0, topZone = 0, cellOff = 0;
 
-  bool operator==(const FullScreenPicture& o) const {
-    return bitmap == o.bitmap && cx == o.cx && cy == o.cy && left == o.left &&
-           bandGap == o.bandGap && barWidth == o.barWidth && cellGap == o.cellGap && cellHeight == o.cellHeight &&
-           top == o.top && mode == o.mode && bar == o.bar && topZone == o.topZone && cellOff == o.cellOff;
-  }
+  bool operator==(const FullScreenPicture&) const = default;
 };
 
 FullScreenPicture g_fsDrawn;
@@ -87,19 +86,21 @@ void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int level
   // that reaches down to the base row.
   const int filledHeight = mode == 2 ? height + gap : height;
 
-  const FullScreenPicture picture{surface.SelectedBitmap()->Generation(),
-                                  dlg->m_cxScreen,
-                                  dlg->m_cyScreen,
-                                  dlg->m_nFsLeft,
-                                  dlg->m_nFsBandGap,
-                                  width,
-                                  gap,
-                                  height,
-                                  dlg->m_nFsTop,
-                                  mode,
-                                  colors.bar,
-                                  colors.topZone,
-                                  colors.cellOff};
+  FullScreenPicture picture{&surface,
+                            surface.SelectedBitmap()->Generation(),
+                            surface.Changes(),
+                            dlg->m_cxScreen,
+                            dlg->m_cyScreen,
+                            dlg->m_nFsLeft,
+                            dlg->m_nFsBandGap,
+                            width,
+                            gap,
+                            height,
+                            dlg->m_nFsTop,
+                            mode,
+                            colors.bar,
+                            colors.topZone,
+                            colors.cellOff};
   // Otherwise every pixel is drawn: on black, the cells that are filled.
   const bool onLastFrame = g_bFsDrawnValid && picture == g_fsDrawn;
   if (!onLastFrame) surface.FillSolidRect(Rect{0, 0, dlg->m_cxScreen, dlg->m_cyScreen}, 0x000000);
@@ -142,6 +143,7 @@ void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int level
 
     x += width;
   }
+  picture.changes = surface.Changes();
   g_fsDrawn = picture;
   g_bFsDrawnValid = true;
 }

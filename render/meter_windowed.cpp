@@ -27,11 +27,7 @@ struct WindowPicture {
   int mode = 0;
   COLORREF bar = 0, topZone = 0, cellOff = 0;
 
-  bool SamePicture(const WindowPicture& o) const {
-    return surface == o.surface && bitmap == o.bitmap && changes == o.changes && meter.left == o.meter.left &&
-           meter.top == o.meter.top && meter.right == o.meter.right && meter.bottom == o.meter.bottom &&
-           mode == o.mode && bar == o.bar && topZone == o.topZone && cellOff == o.cellOff;
-  }
+  bool operator==(const WindowPicture&) const = default;
 };
 
 WindowPicture g_drawn;
@@ -70,7 +66,7 @@ void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[
   picture.bar = colors.bar;
   picture.topZone = colors.topZone;
   picture.cellOff = colors.cellOff;
-  const bool onLastFrame = g_bDrawnValid && picture.SamePicture(g_drawn);
+  const bool onLastFrame = g_bDrawnValid && picture == g_drawn;
   if (onLastFrame) {
     // The strip is drawn on black, as in a whole frame, whatever the size of its pictures.
     const Rect& meter = dlg->m_rcMeter;
@@ -90,8 +86,7 @@ void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[
     if (!onLastFrame || shown != before) {
       for (int row = 0; row < kBandRows; ++row) {
         COLORREF color;
-        const bool filled = CellColor(mode, shown, row, colors, color);
-        if (!filled) continue;
+        if (!CellColor(mode, shown, row, colors, color)) continue;
         // In one style a row's cell always covers the same pixels, lit or not.
         COLORREF colorBefore;
         if (onLastFrame && CellColor(mode, before, row, colors, colorBefore) && colorBefore == color) continue;
