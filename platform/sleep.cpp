@@ -9,12 +9,22 @@ namespace {
 std::mutex g_mutex;
 std::condition_variable g_wake;
 std::atomic<bool> g_interrupted{false};
+thread_local SleepCompanion* t_companion = nullptr;
 }  // namespace
 
 bool SleepMs(unsigned ms) {
-  std::unique_lock lock(g_mutex);
-  return g_wake.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_interrupted.load(); });
+  bool interrupted = false;
+  {
+    std::unique_lock lock(g_mutex);
+    interrupted = g_wake.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_interrupted.load(); });
+  }
+  if (t_companion != nullptr) t_companion->AfterSleep();
+  return interrupted;
 }
+
+void SetSleepCompanion(SleepCompanion* companion) { t_companion = companion; }
+
+SleepCompanion* GetSleepCompanion() { return t_companion; }
 
 void InterruptSleeps() {
   {

@@ -10,3 +10,18 @@ bool SleepMs(unsigned ms);
 void InterruptSleeps();
 void ResetSleepInterrupt();
 bool SleepsInterrupted();
+
+// Work a thread does on waking from each of its sleeps. A device that the
+// thread records from is serviced here, between the capture's polls, instead
+// of waking a thread of its own for every piece of sound the server sends:
+// the sleeps wake the thread anyway, and it looks at the buffers right after.
+class SleepCompanion {
+ public:
+  virtual void AfterSleep() = 0;
+
+ protected:
+  ~SleepCompanion() = default;
+};
+// For the calling thread only; nullptr: none.
+void SetSleepCompanion(SleepCompanion* companion);
+SleepCompanion* GetSleepCompanion();

@@ -1,7 +1,15 @@
-// One connection to the sound server: a threaded mainloop and its context.
-// Every wait is bounded, so a server that stops answering costs a timeout,
-// never a hang. Callers hold the lock (PulseLock) around every use of the
-// context and its streams; the mainloop thread holds it in every callback.
+// One connection to the sound server: a mainloop and its context, run by
+// whichever thread uses the connection at the moment, never by a thread of
+// its own. A thread of its own woke for every piece of sound the server
+// pushed, about 140 times a second next to the capture's 240 polls; the
+// recording thread now reads those pieces when it wakes to poll anyway.
+// Only one thread may use a connection at a time, and a later user must be
+// ordered after an earlier one (the worker is started after the open and
+// joined before the close).
+//
+// Requests are written and replies read only while the loop runs: in Wait*
+// and Service. Every wait is bounded, so a server that stops answering costs
+// a timeout, never a hang.
 #pragma once
 #include <pulse/pulseaudio.h>
 
@@ -18,41 +26,27 @@ class PulseConnection {
   PulseConnection(const PulseConnection&) = delete;
   PulseConnection& operator=(const PulseConnection&) = delete;
 
-  // Starts the mainloop and connects to the server the environment names
-  // (never spawning one). Returns 0 or a PA_ERR_* code. Without the lock.
+  // Connects to the server the environment names (never spawning one).
+  // Returns 0 or a PA_ERR_* code.
   int Connect(const char* clientName);
 
-  pa_threaded_mainloop* Mainloop() const { return mainloop_; }
+  pa_mainloop_api* Api() const { return mainloop_ != nullptr ? pa_mainloop_get_api(mainloop_) : nullptr; }
   pa_context* Context() const { return context_; }
   bool ContextReady() const;
 
-  // With the lock held: waits until done() holds, the deadline passes or the
-  // worker's sleeps are interrupted (platform/sleep.h); returns done(). Callbacks wake the wait through Signal.
+  // Runs the loop until done() holds, the deadline passes or the worker's
+  // sleeps are interrupted (platform/sleep.h); returns done().
   bool WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
   // Waits for an operation to leave the running state; false on a timeout.
   bool WaitFor(pa_operation* operation, std::chrono::steady_clock::time_point deadline);
-
-  // A pa callback that only wakes the waiter; userdata is the connection.
-  static void Signal(void* connection);
+  // Writes what is queued and dispatches whatever has arrived, without
+  // waiting for anything more.
+  void Service();
 
  private:
-  pa_threaded_mainloop* mainloop_ = nullptr;
+  pa_mainloop* mainloop_ = nullptr;
   pa_context* context_ = nullptr;
-  bool running_ = false;
 };
 
 // One line on stderr naming a failure and the server's word for it.
 void ReportPulseFailure(const char* what, int paError);
-
-class PulseLock {
- public:
-  explicit PulseLock(const PulseConnection& connection) : mainloop_(connection.Mainloop()) {
-    pa_threaded_mainloop_lock(mainloop_);
-  }
-  ~PulseLock() { pa_threaded_mainloop_unlock(mainloop_); }
-  PulseLock(const PulseLock&) = delete;
-  PulseLock& operator=(const PulseLock&) = delete;
-
- private:
-  pa_threaded_mainloop* mainloop_;
-};

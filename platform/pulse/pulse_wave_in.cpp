@@ -23,7 +23,6 @@ class PulseWaveInDriver final : public WaveInDriver {
       ReportPulseFailure("cannot connect to the sound server", error);
       return 0;
     }
-    PulseLock lock(connection);
     unsigned count = 0;
     pa_operation* listing = pa_context_get_source_info_list(connection.Context(), &OnSource, &count);
     if (listing == nullptr) {

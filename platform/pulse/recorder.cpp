@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sleep.h"
+
 namespace {
 
 unsigned ResultOf(int paError) {
@@ -36,12 +38,12 @@ bool IsSupported(const WaveFormat& format) {
 }  // namespace
 
 PulseRecorder::~PulseRecorder() {
-  if (connection_.Mainloop() == nullptr || connection_.Context() == nullptr) return;
-  PulseLock lock(connection_);
+  if (GetSleepCompanion() == this) SetSleepCompanion(nullptr);
+  if (connection_.Api() == nullptr || connection_.Context() == nullptr) return;
   started_ = false;
   ReturnQueued();
   if (silenceTimer_ != nullptr) {
-    pa_threaded_mainloop_get_api(connection_.Mainloop())->time_free(silenceTimer_);
+    connection_.Api()->time_free(silenceTimer_);
     silenceTimer_ = nullptr;
   }
   if (pendingFlush_ != nullptr) {
@@ -63,7 +65,6 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
   const int connected = connection_.Connect("Tessaly");
   if (connected != 0) return OpenFailed(connected);
 
-  PulseLock lock(connection_);
   pa_context* context = connection_.Context();
   pa_sample_spec sampleSpec{};
   sampleSpec.format = PA_SAMPLE_S16LE;
@@ -108,7 +109,6 @@ unsigned PulseRecorder::OpenFailed(int paError) {
 }
 
 unsigned PulseRecorder::AddBuffer(WaveHeader* header) {
-  PulseLock lock(connection_);
   if (failed_) return kWaveInError;
   header->bytesRecorded = 0;
   header->flags.fetch_and(~kWaveHeaderDone);
@@ -118,7 +118,6 @@ unsigned PulseRecorder::AddBuffer(WaveHeader* header) {
 }
 
 unsigned PulseRecorder::Start() {
-  PulseLock lock(connection_);
   if (failed_) return kWaveInError;
   if (started_) return kWaveInOk;
   if (!flowing_) {
@@ -149,11 +148,17 @@ unsigned PulseRecorder::Start() {
   // it is not running, not on every recording (see OnSilence).
   lastSampleAt_ = pa_rtclock_now();
   if (!silenceArmed_) ArmSilenceTimer(lastSampleAt_ + SilenceTimeout());
-  return kWaveInOk;
+  // The recording thread runs the connection from here on, after each of
+  // its polling sleeps; the request goes out now, not at the first of them.
+  SetSleepCompanion(this);
+  connection_.Service();
+  return failed_ ? kWaveInError : kWaveInOk;
 }
 
+void PulseRecorder::AfterSleep() { connection_.Service(); }
+
 unsigned PulseRecorder::Reset() {
-  PulseLock lock(connection_);
+  if (GetSleepCompanion() == this) SetSleepCompanion(nullptr);
   // The stream runs on: the next Start's flush drops what it sends meanwhile.
   // The silence timer may stay armed: while no recording runs, its firing
   // does nothing but stop it.
@@ -171,7 +176,6 @@ void PulseRecorder::OnFlushed(pa_stream*, int success, void* self) {
 void PulseRecorder::OnStreamState(pa_stream* stream, void* self) {
   auto* recorder = static_cast<PulseRecorder*>(self);
   if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) recorder->Fail("the recording from the sound server broke");
-  PulseConnection::Signal(&recorder->connection_);
 }
 
 void PulseRecorder::OnReadable(pa_stream* stream, std::size_t, void* self) {
@@ -255,7 +259,6 @@ void PulseRecorder::Fail(const char* why) {
   started_ = false;
   ArmSilenceTimer(PA_USEC_INVALID);
   ReturnQueued();
-  PulseConnection::Signal(&connection_);
 }
 
 pa_usec_t PulseRecorder::SilenceTimeout() {

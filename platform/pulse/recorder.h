@@ -1,7 +1,8 @@
 // One open wave-input device on the sound server: a record stream of the
-// requested PCM format on its own connection. The mainloop thread copies
-// arriving samples into the queued buffers in queue order and sets each one's
-// done bit when it is full.
+// requested PCM format on its own connection. A started recording's thread
+// runs the connection after each of its polling sleeps (platform/sleep.h):
+// arriving samples are copied into the queued buffers in queue order, and each
+// one's done bit goes up when it is full.
 //
 // The stream is made corked and runs from the first Start on. A cork and an
 // uncork for every recording made the server reconfigure its source twice a
@@ -16,6 +17,7 @@
 #include <deque>
 
 #include "platform/pulse/connection.h"
+#include "platform/sleep.h"
 #include "platform/wave_in.h"
 
 // A started recording on which no sample arrives for this long counts as a
@@ -27,7 +29,7 @@ constexpr std::chrono::milliseconds kPulseSilenceTimeout{6000};
 // that the last one adds little to the recording's length.
 constexpr unsigned kPulseFragmentMicroseconds = 12000;
 
-class PulseRecorder final : public WaveInDevice {
+class PulseRecorder final : public WaveInDevice, private SleepCompanion {
  public:
   PulseRecorder() = default;
   ~PulseRecorder() override;
@@ -41,12 +43,14 @@ class PulseRecorder final : public WaveInDevice {
   unsigned Reset();
 
  private:
+  void AfterSleep() override;
+
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnReadable(pa_stream* stream, std::size_t bytes, void* self);
   static void OnFlushed(pa_stream* stream, int success, void* self);
   static void OnSilence(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
 
-  // All of these run with the mainloop lock held.
+  // All of these run on the thread that runs the connection.
   void Deliver(const void* data, std::size_t bytes);
   void ReturnQueued();
   // why names the failure on stderr, the first time only.

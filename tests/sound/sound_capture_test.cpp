@@ -110,6 +110,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Tone{"Hz3968", 3968, 20000, 15, {}}),
     [](const ::testing::TestParamInfo<Tone>& param) { return std::string(param.param.name); });
 
+// As in the program: the capture is opened on one thread, records on a
+// worker started after it, and is closed once the worker has been joined.
+TEST_F(SoundCaptureTest, RecordsOnAWorkerThreadAfterAnOpenOnAnother) {
+  StartServerPlaying(512, 10000);
+  std::vector<float> levels;
+  std::thread worker([&] {
+    for (int cycle = 0; cycle < 3; ++cycle) AnalyzeFrame(&dlg);
+    levels = Levels();
+  });
+  worker.join();
+  ASSERT_EQ(dlg.m_bRunning, 1);
+  ASSERT_EQ(levels.size(), 16u);
+  EXPECT_NEAR(levels[7], 10000 * kWindowOffset / 100, 0.03 * 10000 * kWindowOffset / 100);
+  EXPECT_NEAR(levels[12], 0.0, 0.05);
+  CaptureClose();
+  EXPECT_EQ(g_pCapture, nullptr);
+}
+
 TEST_F(SoundCaptureTest, SilenceReadsZeroInEveryBand) {
   StartServerPlaying(512, 0);
   for (int cycle = 0; cycle < 3; ++cycle) {
