@@ -37,10 +37,6 @@ int PulseConnection::Connect(const char* clientName) {
   return error != 0 ? error : PA_ERR_TIMEOUT;
 }
 
-bool PulseConnection::ContextReady() const {
-  return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
-}
-
 bool PulseConnection::WaitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline) {
   // Each round waits at most this long: a close sequence that has given up
   // on the worker interrupts its sleeps, and a frozen server must not keep

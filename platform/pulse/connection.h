@@ -32,7 +32,6 @@ class PulseConnection {
 
   pa_mainloop_api* Api() const { return mainloop_ != nullptr ? pa_mainloop_get_api(mainloop_) : nullptr; }
   pa_context* Context() const { return context_; }
-  bool ContextReady() const;
 
   // Runs the loop until done() holds, the deadline passes or the worker's
   // sleeps are interrupted (platform/sleep.h); returns done().

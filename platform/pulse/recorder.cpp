@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sleep.h"
-
 namespace {
 
 unsigned ResultOf(int paError) {
