@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/band_model.h"
+#include "render/drawn_surface.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ int g_nFsBarHeight[kBandCount];
 // repaints only the cells whose colour changed: a full screen has millions
 // of pixels, a frame changes a few cells.
 struct FullScreenPicture {
-  const Surface* surface = nullptr;
-  std::uint64_t bitmap = 0;   // its generation
-  std::uint64_t changes = 0;  // the surface's count after the frame
+  DrawnSurface target;
   int cx = 0, cy = 0, left = 0, bandGap = 0, barWidth = 0, cellGap = 0, cellHeight = 0, top = 0, mode = 0;
   COLORREF bar = 0, topZone = 0, cellOff = 0;
 
@@ -25,7 +24,6 @@ struct FullScreenPicture {
 };
 
 FullScreenPicture g_fsDrawn;
-bool g_bFsDrawnValid = false;
 int g_nFsDrawnHeight[kBandCount];
 
 // Whether row of a band lights, and in which colour: the pair decides the
@@ -46,7 +44,7 @@ RowLook LookOf(int mode, int height, int row, const CellColors& colors) {
 
 void ResetFullScreenMeterState() {
   for (int b = 0; b < kBandCount; ++b) g_nFsLastLevel[b] = g_nFsBarHeight[b] = 0;
-  g_bFsDrawnValid = false;
+  g_fsDrawn = FullScreenPicture{};
 }
 
 int FullScreenShownHeight(int band) { return g_nFsBarHeight[band]; }
@@ -86,9 +84,7 @@ void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int level
   // that reaches down to the base row.
   const int filledHeight = mode == 2 ? height + gap : height;
 
-  FullScreenPicture picture{&surface,
-                            surface.SelectedBitmap()->Generation(),
-                            surface.Changes(),
+  FullScreenPicture picture{DrawnSurfaceOf(surface),
                             dlg->m_cxScreen,
                             dlg->m_cyScreen,
                             dlg->m_nFsLeft,
@@ -102,7 +98,7 @@ void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int level
                             colors.topZone,
                             colors.cellOff};
   // Otherwise every pixel is drawn: on black, the cells that are filled.
-  const bool onLastFrame = g_bFsDrawnValid && picture == g_fsDrawn;
+  const bool onLastFrame = picture == g_fsDrawn;
   if (!onLastFrame) surface.FillSolidRect(Rect{0, 0, dlg->m_cxScreen, dlg->m_cyScreen}, 0x000000);
 
   int x = dlg->m_nFsLeft;
@@ -143,7 +139,6 @@ void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int level
 
     x += width;
   }
-  picture.changes = surface.Changes();
+  picture.target = DrawnSurfaceOf(surface);
   g_fsDrawn = picture;
-  g_bFsDrawnValid = true;
 }

@@ -6,6 +6,7 @@
 #include "analysis/band_table.h"
 #include "render/status_strip.h"
 #include "render/band_model.h"
+#include "render/drawn_surface.h"
 #include "render/meter_geometry.h"
 
 namespace {
@@ -20,9 +21,7 @@ constexpr COLORREF kLabelColor = 0xB4B4B4;
 // the cells whose colour changed and the status strip: most of a frame's
 // cells look as they did, and every pixel drawn is a pixel to present.
 struct WindowPicture {
-  const Surface* surface = nullptr;
-  std::uint64_t bitmap = 0;   // its generation
-  std::uint64_t changes = 0;  // the surface's count after the frame
+  DrawnSurface target;
   Rect meter{};
   int mode = 0;
   COLORREF bar = 0, topZone = 0, cellOff = 0;
@@ -31,7 +30,6 @@ struct WindowPicture {
 };
 
 WindowPicture g_drawn;
-bool g_bDrawnValid = false;
 int g_nDrawnHeight[kBandCount];
 
 // A row's cell as drawn: column style closes the gap to the row below,
@@ -45,7 +43,7 @@ Rect CellRect(int mode, int left, int row) {
 
 void ResetWindowedMeterState() {
   for (int b = 0; b < kBandCount; ++b) g_nLastLevel[b] = g_nBarHeight[b] = 0;
-  g_bDrawnValid = false;
+  g_drawn = WindowPicture{};
 }
 
 int WindowedShownHeight(int band) { return g_nBarHeight[band]; }
@@ -58,15 +56,13 @@ void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[
   const CellColors colors{dlg->m_crBar.load(), dlg->m_crTopZone.load(), dlg->m_crCellOff.load()};
   const int mode = dlg->m_nDisplayMode;
   WindowPicture picture;
-  picture.surface = &surface;
-  picture.bitmap = surface.SelectedBitmap()->Generation();
-  picture.changes = surface.Changes();
+  picture.target = DrawnSurfaceOf(surface);
   picture.meter = dlg->m_rcMeter;
   picture.mode = mode;
   picture.bar = colors.bar;
   picture.topZone = colors.topZone;
   picture.cellOff = colors.cellOff;
-  const bool onLastFrame = g_bDrawnValid && picture == g_drawn;
+  const bool onLastFrame = picture == g_drawn;
   if (onLastFrame) {
     // The strip is drawn on black, as in a whole frame, whatever the size of its pictures.
     const Rect& meter = dlg->m_rcMeter;
@@ -105,7 +101,6 @@ void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[
   }
 
   DrawStatusStrip(dlg, surface, levelSum);
-  picture.changes = surface.Changes();
+  picture.target = DrawnSurfaceOf(surface);
   g_drawn = picture;
-  g_bDrawnValid = true;
 }
