@@ -1,13 +1,16 @@
 // The present path's inner loops: a meter frame into the window's picture
 // (an unchanged frame, one whose bars moved, and one into a fresh picture, as
 // every frame used to be), a frame of either mode drawn over the last one with
-// only its damage read, and the colour-key mask that level 5 builds from it.
+// only its damage read, the colour-key mask as Qt builds it from a picture,
+// and the colour-key shape that level 5 keeps from frame to frame.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <map>
 
 #include "bench/bench_renderer.h"
+#include "platform/qt/color_key_shape.h"
 #include "platform/qt/layered_frame.h"
 #include "render/meter_fullscreen.h"
 #include "render/meter_windowed.h"
@@ -89,6 +92,42 @@ void BM_ColorKeyMask(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(picture.createMaskFromColor(qRgb(0, 0, 0), Qt::MaskInColor));
 }
 BENCHMARK(BM_ColorKeyMask)->Unit(benchmark::kMicrosecond);
+
+// Two consecutive frames whose bars moved, unlit cells black, made once per
+// mode: the meters keep their bands' state between runs of a benchmark.
+struct KeyedFrames {
+  QImage pictures[2];
+  ChangedRows changed;  // between the two
+};
+const KeyedFrames& KeyedFramesOf(std::int64_t arg) {
+  static std::map<std::int64_t, KeyedFrames> made;
+  auto [it, fresh] = made.try_emplace(arg);
+  if (fresh) {
+    Renderer r(ScreenOf(arg));
+    r.dlg.m_crCellOff = 0x000000;
+    Size size;
+    UpdateFromSurface(it->second.pictures[0], r.Draw(arg != 0, 0, size), size);
+    it->second.pictures[1] = it->second.pictures[0];
+    it->second.changed = UpdateFromSurface(it->second.pictures[1], r.Draw(arg != 0, 12, size), size);
+  }
+  return it->second;
+}
+
+// The shape the colour-keyed window keeps, as the window host follows it from
+// one frame to the next: the rows that changed are read and, where the shape
+// changed, made into a region.
+// range(0): 0 window mode, 1 full screen 1280 x 800.
+void BM_ColorKeyShape(benchmark::State& state) {
+  const KeyedFrames& frames = KeyedFramesOf(state.range(0));
+  if (frames.changed.Empty()) state.SkipWithError("the two frames are the same");
+  ColorKeyShape shape;
+  int frame = 0;
+  for (auto _ : state) {
+    if (shape.Update(frames.pictures[++frame % 2], qRgb(0, 0, 0), frames.changed))
+      benchmark::DoNotOptimize(shape.Region());
+  }
+}
+BENCHMARK(BM_ColorKeyShape)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -121,7 +121,7 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
   }
   // Before the new content is painted, which would otherwise paint the old
   // cut-out transparent once more.
-  if (!frame.colorKeyed && !lastMask_.isNull()) ClearColorKeyMask();
+  if (!frame.colorKeyed && keyShape_.InForce()) ClearColorKeyMask();
   ChangedRows changed;
   if (source != nullptr && frame.destination && !frame.colorKeyed) {
     // Full screen: painted from the surface, with no picture kept.
@@ -139,19 +139,15 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
   const Bitmap* bitmap = source != nullptr ? source->SelectedBitmap() : nullptr;
   damageBase_ = bitmap != nullptr && size.width() <= bitmap->Width() && size.height() <= bitmap->Height() ? source
                                                                                                           : nullptr;
-  // The shape follows the picture: it can change only when a pixel did.
-  if (frame.colorKeyed && (!changed.Empty() || lastMask_.isNull() || lastMaskKey_ != frame.key))
-    ApplyColorKeyMask(frame.key);
+  // The shape follows the picture: it can change only where a pixel did.
+  if (frame.colorKeyed) ApplyColorKeyMask(frame.key, changed);
 }
 
-void QtWindowHost::ApplyColorKeyMask(QRgb key) {
+void QtWindowHost::ApplyColorKeyMask(QRgb key, ChangedRows changed) {
   // Key pixels are cut out of the window: unseen, and clicks on them reach
   // whatever lies below.
-  QImage mask = window_->Content().createMaskFromColor(key, Qt::MaskInColor);
-  lastMaskKey_ = key;
-  if (mask == lastMask_) return;
-  QRegion shown(QBitmap::fromImage(mask));
-  lastMask_ = std::move(mask);
+  if (!keyShape_.Update(window_->Content(), key, changed)) return;
+  QRegion shown = keyShape_.Region();
   if (window_->HasAlphaChannel()) {
     // Where the window has an alpha channel the cut-out is transparent
     // pixels, and only the clicks need a shape: a compositor that shows
@@ -168,7 +164,7 @@ void QtWindowHost::ApplyColorKeyMask(QRgb key) {
 }
 
 void QtWindowHost::ClearColorKeyMask() {
-  lastMask_ = QImage();
+  keyShape_.Reset();
   if (window_->HasAlphaChannel()) {
     window_->SetCutOut(QRegion());
     keyedInput_.reset();

@@ -1,7 +1,6 @@
 // The window host on Qt Widgets: the meter's layered top-level window, its
 // timers, the close request, the tray icon and the popup menus.
 #pragma once
-#include <QBitmap>
 #include <QImage>
 #include <QTimer>
 #include <atomic>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/qt/color_key_shape.h"
 #include "platform/qt/layered_frame.h"
 #include "platform/qt/window_events.h"
 #include "platform/window_host.h"
@@ -67,7 +67,7 @@ class QtWindowHost final : public WindowHost {
   // source: the surface to take the pixels from, on the UI thread; without
   // it the frame's own image.
   void ApplyFrame(const LayeredFrame& frame, const Surface* source);
-  void ApplyColorKeyMask(QRgb key);
+  void ApplyColorKeyMask(QRgb key, ChangedRows changed);
   void ClearColorKeyMask();
   void ApplyKeyedInputShape();
   void SetWindowFlag(Qt::WindowType flag, bool on);
@@ -96,8 +96,7 @@ class QtWindowHost final : public WindowHost {
   // next present of it need copy only its damage; null when none does.
   const Surface* damageBase_ = nullptr;
   std::atomic<std::uint64_t> geometryGeneration_{0};
-  QImage lastMask_;  // the colour-key mask in force; null when none
-  QRgb lastMaskKey_ = 0;
+  ColorKeyShape keyShape_;  // the colour-key shape in force, if any
   // With an alpha channel, where the colour-keyed window takes clicks; none
   // when not colour-keyed.
   std::optional<QRegion> keyedInput_;
