@@ -21,8 +21,8 @@ def main():
         return 1
     number = r"\d+(\.\d+)?"
     rows = [line.split() for line in result.stdout.splitlines() if line.startswith("window ")]
-    if len(rows) != 1 or len(rows[0]) != 13 or not all(re.fullmatch(number, cell) for cell in rows[0][1:]):
-        print("FAILED: no row of thirteen figures for the window in the table", file=sys.stderr)
+    if len(rows) != 1 or len(rows[0]) != 15 or not all(re.fullmatch(number, cell) for cell in rows[0][1:]):
+        print("FAILED: no row of fifteen figures for the window in the table", file=sys.stderr)
         return 1
     print("passed")
     return 0
