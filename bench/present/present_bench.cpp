@@ -7,7 +7,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <map>
 
 #include "bench/bench_renderer.h"
 #include "platform/qt/color_key_shape.h"
@@ -93,32 +92,27 @@ void BM_ColorKeyMask(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorKeyMask)->Unit(benchmark::kMicrosecond);
 
-// Two consecutive frames whose bars moved, unlit cells black, made once per
-// mode: the meters keep their bands' state between runs of a benchmark.
+// Two consecutive window-mode frames whose bars moved, unlit cells black,
+// made once: the meters keep their bands' state between runs of a benchmark.
+// Only the window is colour-keyed; full screen is always opaque.
 struct KeyedFrames {
+  KeyedFrames() {
+    Renderer r({1280, 800});
+    r.dlg.m_crCellOff = 0x000000;
+    Size size;
+    UpdateFromSurface(pictures[0], r.Draw(false, 0, size), size);
+    pictures[1] = pictures[0];
+    changed = UpdateFromSurface(pictures[1], r.Draw(false, 12, size), size);
+  }
   QImage pictures[2];
   ChangedRows changed;  // between the two
 };
-const KeyedFrames& KeyedFramesOf(std::int64_t arg) {
-  static std::map<std::int64_t, KeyedFrames> made;
-  auto [it, fresh] = made.try_emplace(arg);
-  if (fresh) {
-    Renderer r(ScreenOf(arg));
-    r.dlg.m_crCellOff = 0x000000;
-    Size size;
-    UpdateFromSurface(it->second.pictures[0], r.Draw(arg != 0, 0, size), size);
-    it->second.pictures[1] = it->second.pictures[0];
-    it->second.changed = UpdateFromSurface(it->second.pictures[1], r.Draw(arg != 0, 12, size), size);
-  }
-  return it->second;
-}
 
 // The shape the colour-keyed window keeps, as the window host follows it from
 // one frame to the next: the rows that changed are read and, where the shape
 // changed, made into a region.
-// range(0): 0 window mode, 1 full screen 1280 x 800.
 void BM_ColorKeyShape(benchmark::State& state) {
-  const KeyedFrames& frames = KeyedFramesOf(state.range(0));
+  static const KeyedFrames frames;
   if (frames.changed.Empty()) state.SkipWithError("the two frames are the same");
   ColorKeyShape shape;
   int frame = 0;
@@ -127,7 +121,7 @@ void BM_ColorKeyShape(benchmark::State& state) {
       benchmark::DoNotOptimize(shape.Region());
   }
 }
-BENCHMARK(BM_ColorKeyShape)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColorKeyShape)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
