@@ -13,9 +13,9 @@
 class ColorKeyShape {
  public:
   // Reads the rows of picture (Format_RGB32) that changed since the last
-  // update; every row when there was none since Reset, or the picture's size
-  // or the key differs from then. Returns true when the shape changed, and
-  // always on the first update after Reset.
+  // update. Every row is read on the first update after Reset, and when the
+  // picture's size or the key differs from the last update's. Returns true
+  // when the shape changed, which the first update after Reset always does.
   bool Update(const QImage& picture, QRgb key, ChangedRows changed);
   // Every pixel of the picture that is not the key colour.
   QRegion Region() const;
