@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
   if (!outcome.run) return outcome.exitCode;
 
   PreferX11Platform();
+  PreferPlainXImages();
   QApplication application(argc, argv);
+  KeepPlainXImagesToThisProgram();
   QApplication::setApplicationName(QStringLiteral("Tessaly"));
   // The main window's run alone decides when the program ends, not the
   // closing of some last window such as a message box.

@@ -29,6 +29,8 @@ void CapturePump() {
   capture->nCurrentBuffer = 0;
   bool stop = false;
   int result = 0;
+  // When the pump's look is due: its 4 ms sleeps run back to back from here.
+  SleepClock::time_point lookDue = SleepClock::now();
   while (capture->bRecording != 0) {
     WaveHeader& header = capture->pHeaders[capture->nCurrentBuffer];
     // The device sets the done bit from its own thread: read it afresh.
@@ -47,7 +49,20 @@ void CapturePump() {
     }
     // A cut-short sleep means the close sequence gave up waiting for this
     // thread: end the recording so the thread can return.
-    const bool interrupted = SleepMs(4);
+    bool interrupted = false;
+    if (result == 0 && !stop) {
+      // Until the awaited buffer is done, every look at it ends in nothing
+      // but another 4 ms sleep: sleep through those steps. The next look
+      // may come as soon as the buffer is known done; it stands for the look
+      // at the end of its step, and the pump's sleeps go on from there.
+      const WaveHeader& awaited = capture->pHeaders[capture->nCurrentBuffer];
+      interrupted = SleepStepsUntil(4, &lookDue, [&awaited] {
+        return (awaited.flags.load(std::memory_order_acquire) & kWaveHeaderDone) != 0;
+      });
+    } else {
+      lookDue = StepAfter(lookDue, 4);
+      interrupted = SleepUntil(lookDue);
+    }
     if (result != 0 || stop || interrupted) capture->bRecording = 0;
   }
 }

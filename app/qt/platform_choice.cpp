@@ -11,6 +11,21 @@ void PreferX11Platform() {
   setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
 }
 
+namespace {
+constexpr const char* kNoSharedImages = "QT_XCB_NO_MITSHM";
+bool g_choseNoSharedImages = false;
+}  // namespace
+
+void PreferPlainXImages() {
+  if (std::getenv(kNoSharedImages) != nullptr) return;
+  g_choseNoSharedImages = setenv(kNoSharedImages, "1", 1) == 0;
+}
+
+void KeepPlainXImagesToThisProgram() {
+  if (g_choseNoSharedImages) unsetenv(kNoSharedImages);
+  g_choseNoSharedImages = false;
+}
+
 void ReportNativeWayland() {
   if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
   std::fputs(

@@ -7,6 +7,15 @@
 // on top and made click-through, and fall back to native Wayland.
 void PreferX11Platform();
 
+// Before the QApplication exists: unless the user chose otherwise, X11 images
+// go to the server in plain requests instead of shared memory. With shared
+// memory, every frame waited for a round trip to the X server before it
+// could be painted; the meter's frames change a few small rectangles each.
+void PreferPlainXImages();
+// After the QApplication exists: what PreferPlainXImages chose is not passed
+// on to programs that this one starts (a browser for a link).
+void KeepPlainXImagesToThisProgram();
+
 // After the QApplication exists: one line on standard error when the program
 // ended up on native Wayland, naming what does not work there.
 void ReportNativeWayland();

@@ -1,8 +1,11 @@
 // The wake-ups that the program's fixed timing asks for, with no work between
-// them: a worker that polls every 4 ms as the capture pump does, and a thread
-// woken every 45 ms as the window's redraw timer wakes the UI. Measured beside
-// cava (bench/cost/measure), it shows what the timing alone costs on the
-// machine at hand, before the program records, analyses or draws anything.
+// them: a worker that records as the capture pump does, waiting in 4 ms steps
+// for a buffer that fills 41.2 ms after the start and sleeping 4 ms past the
+// end of the step in which it filled; and a thread woken every 45 ms as the
+// window's redraw timer wakes the UI. Measured beside cava
+// (bench/cost/measure), it shows what the timing alone costs on the machine
+// at hand, before the program records, analyses or draws anything. The
+// pieces of sound that the server sends are not timing and not here.
 //   timing_floor          runs until stopped by a signal
 #include <atomic>
 #include <chrono>
@@ -13,11 +16,31 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::atomic<bool> g_stop{false};
 
 extern "C" void OnStop(int) {
   g_stop.store(true);
 }
+
+// A device that fills its buffer 2700 samples at 65536 Hz after the start.
+class TimedBuffer final : public SleepCompanion {
+ public:
+  void Start() {
+    filledAt_ = Clock::now() + std::chrono::microseconds(41199);
+    filled_ = false;
+  }
+  bool Filled() const { return filled_; }
+  void AwaitWork(Clock::time_point deadline) override {
+    std::this_thread::sleep_until(std::min(deadline, filledAt_));
+    if (Clock::now() >= filledAt_) filled_ = true;
+  }
+
+ private:
+  Clock::time_point filledAt_;
+  bool filled_ = false;
+};
 
 }  // namespace
 
@@ -25,7 +48,15 @@ int main() {
   std::signal(SIGTERM, OnStop);
   std::signal(SIGINT, OnStop);
   std::thread pump([] {
-    while (!g_stop.load()) SleepMs(4);
+    TimedBuffer buffer;
+    SetSleepCompanion(&buffer);
+    while (!g_stop.load()) {
+      buffer.Start();
+      Clock::time_point lookDue = Clock::now();
+      SleepStepsUntil(4, &lookDue, [&buffer] { return buffer.Filled(); });
+      SleepUntil(StepAfter(lookDue, 4));
+    }
+    SetSleepCompanion(nullptr);
   });
   // The UI thread waits in its event loop, not in the capture's sleeps.
   while (!g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(45));

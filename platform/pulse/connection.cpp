@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/sleep.h"
 
@@ -9,10 +10,21 @@ void ReportPulseFailure(const char* what, int paError) {
   std::fprintf(stderr, "tessaly: %s: %s\n", what, pa_strerror(paError));
 }
 
-PulseConnection::PulseConnection() : mainloop_(pa_mainloop_new()) {}
+namespace {
+// Nothing to read: the interrupt stays readable until it is reset, and every
+// wait returns at once meanwhile, as the sleeps do.
+void OnInterrupt(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void*) {}
+}  // namespace
+
+PulseConnection::PulseConnection() : mainloop_(pa_mainloop_new()) {
+  if (mainloop_ == nullptr || SleepInterruptFd() < 0) return;
+  pa_mainloop_api* api = pa_mainloop_get_api(mainloop_);
+  interruptWatch_ = api->io_new(api, SleepInterruptFd(), PA_IO_EVENT_INPUT, &OnInterrupt, nullptr);
+}
 
 PulseConnection::~PulseConnection() {
   if (mainloop_ == nullptr) return;
+  if (interruptWatch_ != nullptr) pa_mainloop_get_api(mainloop_)->io_free(interruptWatch_);
   if (context_ != nullptr) {
     pa_context_disconnect(context_);
     pa_context_unref(context_);
@@ -66,4 +78,11 @@ void PulseConnection::Service() {
   for (int round = 0; round < kMaxRounds; ++round) {
     if (pa_mainloop_iterate(mainloop_, 0, nullptr) <= 0) break;
   }
+}
+
+void PulseConnection::Await(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+  const auto wait = std::clamp<std::chrono::microseconds::rep>(left.count(), 0, std::numeric_limits<int>::max());
+  if (pa_mainloop_prepare(mainloop_, static_cast<int>(wait)) < 0 || pa_mainloop_poll(mainloop_) < 0) return;
+  pa_mainloop_dispatch(mainloop_);
 }

@@ -1,14 +1,14 @@
 // One connection to the sound server: a mainloop and its context, run by
 // whichever thread uses the connection at the moment, never by a thread of
 // its own. A thread of its own woke for every piece of sound the server
-// pushed, about 140 times a second next to the capture's 240 polls; the
-// recording thread now reads those pieces when it wakes to poll anyway.
+// pushed, next to the recording thread's own wake-ups; the recording thread
+// now reads those pieces itself.
 // Only one thread may use a connection at a time, and a later user must be
 // ordered after an earlier one (the worker is started after the open and
 // joined before the close).
 //
-// Requests are written and replies read only while the loop runs: in Wait*
-// and Service. Every wait is bounded, so a server that stops answering costs
+// Requests are written and replies read only while the loop runs: in Wait*,
+// Service and Await. Every wait is bounded, so a server that stops answering costs
 // a timeout, never a hang.
 #pragma once
 #include <pulse/pulseaudio.h>
@@ -41,10 +41,17 @@ class PulseConnection {
   // Writes what is queued and dispatches whatever has arrived, without
   // waiting for anything more.
   void Service();
+  // Runs one round of the loop: waits until something arrives, a timer of
+  // the connection is due, sleeps are interrupted or the deadline passes,
+  // and dispatches what came.
+  void Await(std::chrono::steady_clock::time_point deadline);
 
  private:
   pa_mainloop* mainloop_ = nullptr;
   pa_context* context_ = nullptr;
+  // Watches the sleeps' interrupt (platform/sleep.h), so that no wait of the
+  // loop outlasts it.
+  pa_io_event* interruptWatch_ = nullptr;
 };
 
 // One line on stderr naming a failure and the server's word for it.

@@ -146,14 +146,14 @@ unsigned PulseRecorder::Start() {
   // it is not running, not on every recording (see OnSilence).
   lastSampleAt_ = pa_rtclock_now();
   if (!silenceArmed_) ArmSilenceTimer(lastSampleAt_ + SilenceTimeout());
-  // The recording thread runs the connection from here on, after each of
-  // its polling sleeps; the request goes out now, not at the first of them.
+  // The recording thread runs the connection from here on, while it waits
+  // for the buffers; the request goes out now, not at the first wait.
   SetSleepCompanion(this);
   connection_.Service();
   return failed_ ? kWaveInError : kWaveInOk;
 }
 
-void PulseRecorder::AfterSleep() { connection_.Service(); }
+void PulseRecorder::AwaitWork(SleepClock::time_point deadline) { connection_.Await(deadline); }
 
 unsigned PulseRecorder::Reset() {
   if (GetSleepCompanion() == this) SetSleepCompanion(nullptr);

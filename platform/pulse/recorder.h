@@ -1,8 +1,9 @@
 // One open wave-input device on the sound server: a record stream of the
 // requested PCM format on its own connection. A started recording's thread
-// runs the connection after each of its polling sleeps (platform/sleep.h):
-// arriving samples are copied into the queued buffers in queue order, and each
-// one's done bit goes up when it is full.
+// runs the connection while the capture waits for a buffer (platform/sleep.h):
+// arriving samples are copied into the queued buffers in queue order, and
+// each one's done bit goes up when it is full. Nothing else raises it, so the
+// capture's polls in which no samples came can be slept through.
 //
 // The stream is made corked and runs from the first Start on. A cork and an
 // uncork for every recording made the server reconfigure its source twice a
@@ -43,7 +44,7 @@ class PulseRecorder final : public WaveInDevice, private SleepCompanion {
   unsigned Reset();
 
  private:
-  void AfterSleep() override;
+  void AwaitWork(SleepClock::time_point deadline) override;
 
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnReadable(pa_stream* stream, std::size_t bytes, void* self);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -161,6 +162,40 @@ TEST_F(CaptureRunTest, InterruptedSleepEndsAPumpThatWaitsForEver) {
   ResetSleepInterrupt();
   EXPECT_TRUE(g_deliveries.empty());
   EXPECT_EQ(g_pCapture->bRecording, 0);
+  EXPECT_EQ(driver.calls.back().op, Op::Reset);
+}
+
+// A device that the recording thread runs itself: buffer 0 fills fillAt
+// after the start of the run, in one piece of work.
+class DeviceOfTheThread final : public SleepCompanion {
+ public:
+  void AwaitWork(SleepClock::time_point deadline) override {
+    ++awaits;
+    std::this_thread::sleep_until(std::min(deadline, start + fillAt));
+    WaveHeader& header = g_pCapture->pHeaders[0];
+    if (SleepClock::now() >= start + fillAt) MarkWaveHeaderDone(header, header.bufferLength);
+  }
+  SleepClock::time_point start;
+  std::chrono::milliseconds fillAt{9};
+  int awaits = 0;
+};
+
+// The pump wakes for the device's work, not for each of its 4 ms polls, and
+// still ends when the polls would have: the look at the end of the step in
+// which the buffer filled, then one more 4 ms sleep.
+TEST_F(CaptureRunTest, PumpOnADeviceOfItsThreadWakesForTheWorkAndEndsAsThePollsWould) {
+  driver.deliver = false;
+  UseRecorder(1);
+  DeviceOfTheThread device;
+  SetSleepCompanion(&device);
+  device.start = SleepClock::now();
+  EXPECT_EQ(CaptureRun(), 0);
+  const auto took = SleepClock::now() - device.start;
+  SetSleepCompanion(nullptr);
+  EXPECT_EQ(device.awaits, 1);
+  ASSERT_EQ(g_deliveries.size(), 1u);
+  EXPECT_EQ(g_deliveries[0].buffer, 0);
+  EXPECT_GE(took, std::chrono::milliseconds(12 + 4)) << "the look at 12 ms, the sleep after it";
   EXPECT_EQ(driver.calls.back().op, Op::Reset);
 }
 
