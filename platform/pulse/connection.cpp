@@ -80,9 +80,9 @@ void PulseConnection::Service() {
   }
 }
 
-void PulseConnection::Await(std::chrono::steady_clock::time_point deadline) {
+bool PulseConnection::Await(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
   const auto wait = std::clamp<std::chrono::microseconds::rep>(left.count(), 0, std::numeric_limits<int>::max());
-  if (pa_mainloop_prepare(mainloop_, static_cast<int>(wait)) < 0 || pa_mainloop_poll(mainloop_) < 0) return;
-  pa_mainloop_dispatch(mainloop_);
+  return pa_mainloop_prepare(mainloop_, static_cast<int>(wait)) >= 0 && pa_mainloop_poll(mainloop_) >= 0 &&
+         pa_mainloop_dispatch(mainloop_) >= 0;
 }

@@ -43,8 +43,8 @@ class PulseConnection {
   void Service();
   // Runs one round of the loop: waits until something arrives, a timer of
   // the connection is due, sleeps are interrupted or the deadline passes,
-  // and dispatches what came.
-  void Await(std::chrono::steady_clock::time_point deadline);
+  // and dispatches what came. False when the loop itself failed.
+  bool Await(std::chrono::steady_clock::time_point deadline);
 
  private:
   pa_mainloop* mainloop_ = nullptr;

@@ -153,7 +153,11 @@ unsigned PulseRecorder::Start() {
   return failed_ ? kWaveInError : kWaveInOk;
 }
 
-void PulseRecorder::AwaitWork(SleepClock::time_point deadline) { connection_.Await(deadline); }
+void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
+  // A loop that cannot wait would return at once for ever: the recording
+  // thread would spin instead of sleeping.
+  if (!connection_.Await(deadline)) Fail("the connection to the sound server broke");
+}
 
 unsigned PulseRecorder::Reset() {
   if (GetSleepCompanion() == this) SetSleepCompanion(nullptr);
