@@ -57,12 +57,7 @@ bool PulseConnection::WaitUntil(const std::function<bool()>& done, std::chrono::
   while (!done() && !SleepsInterrupted()) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) break;
-    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::min<std::chrono::steady_clock::duration>(deadline - now, kInterruptCheck));
-    if (pa_mainloop_prepare(mainloop_, static_cast<int>(wait.count())) < 0 || pa_mainloop_poll(mainloop_) < 0 ||
-        pa_mainloop_dispatch(mainloop_) < 0) {
-      break;
-    }
+    if (!Await(std::min(deadline, now + kInterruptCheck))) break;
   }
   return done();
 }
