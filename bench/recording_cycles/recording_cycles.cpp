@@ -3,13 +3,20 @@
 // maximum, with the CPU time this process and the server spent per cycle.
 // Also shows where a cycle's time goes: when the pump handed over the block
 // that completed the frame, and how long the device alone takes to fill the
-// first buffer (polled every 0.1 ms instead of every 4 ms).
+// first buffer (seen the moment its samples arrive, not at the pump's 4 ms
+// looks).
 //   recording_cycles [cycles]      (default 50)
+// SIGINT or SIGTERM ends it early: it prints what it measured so far, stops
+// the sound server it started and exits with 128 + the signal's number.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +32,7 @@
 #include "app/tessaly_dlg.h"
 #include "capture/capture.h"
 #include "platform/pulse/pulse_wave_in.h"
+#include "platform/sleep.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/fake_window_host.h"
 
@@ -33,6 +41,67 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Clock::time_point g_frameComplete;
+
+// Turns SIGINT and SIGTERM into an early end: the handler only writes the
+// signal's number to a pipe, and a thread of ours, woken by it, notes the
+// signal and cuts the measurement's sleeps short. Both handlers go back to
+// the default when the watch ends.
+class SignalWatch {
+ public:
+  SignalWatch() {
+    if (pipe2(fds_, O_CLOEXEC) != 0) {
+      std::perror("recording_cycles: pipe");
+      std::exit(1);
+    }
+    writeFd_.store(fds_[1]);
+    struct sigaction action {};
+    action.sa_handler = &OnSignal;
+    // Reads of the sound server script's output go on through a signal.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+    thread_ = std::thread([this] { Watch(); });
+  }
+  ~SignalWatch() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+    writeFd_.store(-1);
+    const unsigned char quit = 0;
+    (void)!write(fds_[1], &quit, 1);
+    thread_.join();
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // The signal that came, or 0.
+  int Caught() const { return caught_.load(); }
+
+ private:
+  static void OnSignal(int signal) {
+    const int fd = writeFd_.load();
+    const auto number = static_cast<unsigned char>(signal);
+    if (fd >= 0) (void)!write(fd, &number, 1);
+  }
+  void Watch() {
+    unsigned char number = 0;
+    while (read(fds_[0], &number, 1) < 0 && errno == EINTR) {
+    }
+    if (number == 0) return;
+    caught_.store(number);
+    InterruptSleeps();
+  }
+
+  // The handler reaches the pipe only through this; lock-free, so a handler may read it.
+  static std::atomic<int> writeFd_;
+  int fds_[2] = {-1, -1};
+  std::atomic<int> caught_{0};
+  std::thread thread_;
+};
+std::atomic<int> SignalWatch::writeFd_{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // The analysis's block callback, noting when the frame became complete.
 int TimedAccumulate(const std::int16_t* samples, unsigned count) {
@@ -84,8 +153,10 @@ double ProcessCpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The device alone: queue four buffers, start, watch the first one closely.
-int MeasureDevice(int recordings) {
+// The device alone: queue four buffers, start, and note when the first one
+// is full. The recording thread runs the server connection while it sleeps
+// (platform/sleep.h), so the wait wakes as the samples come.
+int MeasureDevice(int recordings, const SignalWatch& signals) {
   WaveFormat format;
   format.formatTag = kWaveFormatPcm;
   format.channels = 1;
@@ -107,42 +178,54 @@ int MeasureDevice(int recordings) {
     WaveInPrepareHeader(device, &headers[i], sizeof(WaveHeader));
   }
   std::vector<double> filled;
-  for (int r = 0; r < recordings + 2; ++r) {
+  bool failed = false;
+  for (int r = 0; r < recordings + 2 && !failed && signals.Caught() == 0; ++r) {
     for (WaveHeader& header : headers) WaveInAddBuffer(device, &header, sizeof(WaveHeader));
     const auto start = Clock::now();
-    if (WaveInStart(device) != kWaveInOk) break;
-    while ((headers[0].flags.load(std::memory_order_acquire) & kWaveHeaderDone) == 0)
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    if (r >= 2) filled.push_back(Milliseconds(Clock::now() - start));
-    WaveInReset(device);
+    if (WaveInStart(device) != kWaveInOk) {
+      failed = true;
+      break;
+    }
+    // A failed device returns its buffers done, so this ends either way.
+    SleepClock::time_point lookDue = start;
+    const bool cut = SleepStepsUntil(1, &lookDue, [&headers] {
+      return (headers[0].flags.load(std::memory_order_acquire) & kWaveHeaderDone) != 0;
+    });
+    const double ms = Milliseconds(Clock::now() - start);
+    failed = WaveInReset(device) != kWaveInOk;
+    if (!cut && !failed && r >= 2) filled.push_back(ms);
   }
   WaveInClose(device);
-  if (filled.size() != static_cast<std::size_t>(recordings)) {
-    std::fprintf(stderr, "the device failed\n");
+  if (failed) {
+    std::fprintf(stderr, "recording_cycles: the device failed after %zu recordings\n", filled.size());
     return 1;
   }
+  if (filled.empty()) return 0;
   const Summary s = Summarise(filled);
-  std::printf("device alone, start to first buffer full: median %.2f ms  max %.2f ms  min %.2f ms\n", s.median, s.max,
-              s.min);
+  std::printf("device alone, start to first buffer full (%zu recordings): median %.2f ms  max %.2f ms  min %.2f ms\n",
+              filled.size(), s.median, s.max, s.min);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each line goes out as it is printed, also into a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int cycles = argc > 1 ? std::atoi(argv[1]) : 50;
   if (cycles <= 0) {
     std::fprintf(stderr, "usage: recording_cycles [cycles]\n");
     return 2;
   }
 
+  SignalWatch signals;
   PrivateSoundServer server;
   if (std::string error = server.Start(); !error.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "recording_cycles: %s\n", error.c_str());
     return 1;
   }
   if (std::string error = server.PlayTone(512, 10000); !error.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "recording_cycles: %s\n", error.c_str());
     return 1;
   }
 
@@ -150,15 +233,16 @@ int main(int argc, char** argv) {
   SetWaveInDriver(driver.get());
   FakeWindowHost host;
   int status = 0;
-  {
+  // A signal while the server started: nothing to measure.
+  if (signals.Caught() == 0) {
     CTessalyDlg dlg(&host);
     dlg.m_bRunning = 1;
     if (!AllocateFrameBuffer() || CaptureOpen(65536.0, &AccumulateSamples) != 0) {
-      std::fprintf(stderr, "cannot open the capture\n");
+      std::fprintf(stderr, "recording_cycles: cannot open the capture\n");
       status = 1;
     } else {
       // The first cycles of a new stream are not typical.
-      for (int i = 0; i < 2; ++i) AnalyzeFrame(&dlg);
+      for (int i = 0; i < 2 && signals.Caught() == 0; ++i) AnalyzeFrame(&dlg);
       g_pCapture->pfnBlock = &TimedAccumulate;
 
       std::vector<double> times;
@@ -166,9 +250,11 @@ int main(int argc, char** argv) {
       const double ownBefore = OwnCpuSeconds();
       const double serverBefore = ProcessCpuSeconds(server.ServerPid());
       const auto begin = Clock::now();
-      for (int i = 0; i < cycles && dlg.m_bRunning == 1; ++i) {
+      for (int i = 0; i < cycles && dlg.m_bRunning == 1 && signals.Caught() == 0; ++i) {
         const auto start = Clock::now();
         AnalyzeFrame(&dlg);
+        // A signal cuts the recording short: that cycle does not count.
+        if (signals.Caught() != 0) break;
         times.push_back(Milliseconds(Clock::now() - start));
         complete.push_back(Milliseconds(g_frameComplete - start));
       }
@@ -177,9 +263,9 @@ int main(int argc, char** argv) {
       const double serverCpu = ProcessCpuSeconds(server.ServerPid()) - serverBefore;
 
       if (dlg.m_bRunning != 1) {
-        std::fprintf(stderr, "a recording failed after %zu cycles\n", times.size());
+        std::fprintf(stderr, "recording_cycles: a recording failed after %zu cycles\n", times.size());
         status = 1;
-      } else {
+      } else if (!times.empty()) {
         const Summary cycle = Summarise(times);
         const Summary frame = Summarise(complete);
         std::printf("cycles %zu (floor 2700 samples at 65536 Hz = 41.2 ms)\n", times.size());
@@ -197,9 +283,13 @@ int main(int argc, char** argv) {
     }
     FreeFrameBuffer();
   }
-  if (status == 0) status = MeasureDevice(cycles);
+  if (status == 0 && signals.Caught() == 0) status = MeasureDevice(cycles, signals);
   SetWaveInDriver(nullptr);
   driver.reset();
   server.Stop();
+  if (const int signal = signals.Caught(); signal != 0) {
+    std::fprintf(stderr, "recording_cycles: stopped by signal %d; the sound server is stopped\n", signal);
+    return 128 + signal;
+  }
   return status;
 }

@@ -64,7 +64,7 @@ def mode_of(path):
 
 with tempfile.TemporaryDirectory() as tmp:
     # Arguments that a shell would take apart or expand reach the program as they are.
-    awkward = ["--help", "two words", "$(touch %s/ran)" % tmp, "*", "", "--playing"]
+    awkward = ["two words", "--help", "$(touch %s/ran)" % tmp, "*", "", "--playing"]
     status, err, lines = launch(tmp, awkward)
     folder = os.path.join(tmp, "cfg", "tessaly")
     check(status == 0 and err == "", "plain start: status %d, stderr %r" % (status, err))
@@ -75,6 +75,17 @@ with tempfile.TemporaryDirectory() as tmp:
     status, err, lines = launch(tmp, ["--playing", "--version"])
     check(status == 0 and lines == [folder, "@DEFAULT_MONITOR@", "--version"],
           "--playing: status %d, the program got %r" % (status, lines))
+
+    # Its own help starts nothing and makes no folder, with or without a
+    # program beside it (the source's launcher has none).
+    for option in ("--help", "-h"):
+        result = subprocess.run(["sh", launcher, option], capture_output=True, text=True, timeout=10,
+                                env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "help-cfg")))
+        check(result.returncode == 0 and result.stderr == "" and result.stdout.startswith("Usage: tessaly-launch"),
+              "%s: status %d, stderr %r, stdout %r" % (option, result.returncode, result.stderr, result.stdout[:80]))
+    status, err, lines = launch(tmp, ["--help"], config="help-cfg")
+    check(status == 0 and lines is None, "--help with a program: status %d, the program got %r" % (status, lines))
+    check(not os.path.exists(os.path.join(tmp, "help-cfg")), "--help made a settings folder")
 
     # An existing folder keeps its mode; the program's status is the launcher's.
     os.chmod(folder, 0o755)
