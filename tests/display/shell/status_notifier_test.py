@@ -32,7 +32,9 @@ def test_status_notifier(desktop):
         assert panel.menu_path(item) != "/NO_DBUSMENU", "the item exports no menu"
         labels = [e["label"] for e in panel.layout(item) if e.get("label")]
         assert labels == EXPECTED, "the exported menu holds %s" % labels
-        assert checked(panel, item) == ["柱块式", "不透明", "经典白"], "checked: %s" % checked(panel, item)rst entry hides and shows, and is relabelled for the next time.
+        assert checked(panel, item) == ["柱块式", "不透明", "经典白"], "checked: %s" % checked(panel, item)
+
+        # The first entry hides and shows, and is relabelled for the next time.
         for label, mapped, next_label in (("隐藏界面", False, "显示界面"), ("显示界面", True, "隐藏界面")):
             panel.click(item, label)
             wait_for("%s from the panel's menu" % label, lambda: desktop.is_mapped(app.meter_id) is mapped, 5)

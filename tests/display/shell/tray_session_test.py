@@ -37,7 +37,12 @@ def wait_metering(app, bar_test, what):
 
 
 def check_choices_checked(app):
-    assert app.submenu_checks(STYLE_MENU, 3) == [1], "display style 柱状式 is not the one checked"ssert app.submenu_checks(ALPHA_MENU, 6) == [5], "transparency 去背景 is not the one checked"ssert app.submenu_checks(COLOUR_MENU, 5) == [1], "colour scheme 清新绿 is not the one checked" check_choices_visible(app):
+    assert app.submenu_checks(STYLE_MENU, 3) == [1], "display style 柱状式 is not the one checked"
+    assert app.submenu_checks(ALPHA_MENU, 6) == [5], "transparency 去背景 is not the one checked"
+    assert app.submenu_checks(COLOUR_MENU, 5) == [1], "colour scheme 清新绿 is not the one checked"
+
+
+def check_choices_visible(app):
     assert app.count_in_bars(is_grey_cell) < 20, "unlit cells still show: not the column style"
     assert app.count_in_bars(is_white) < 20, "bars are still white"
     assert app.count_in_bars(is_root) > 2000, "the background is not see-through"
