@@ -112,8 +112,10 @@ def check_installed_program(desktop):
     with open(entry, encoding="utf-8") as f:
         wm_class = re.search(r"^StartupWMClass=(.*)$", f.read(), re.M)
     classes = re.findall(r'"([^"]*)"', desktop.prop(meter.id, "WM_CLASS"))
-    assert wm_class and classes[1:] == [wm_class.group(1)], "the window's class %s, the desktop entry's %s" % (classes, wm_class and wm_class.group(1))
-    assert os.path.isdir(folder) and stat.S_IMODE(os.stat(folder).st_mode) == 0o700, "the settings folder %s is missing or not of mode 700" % folder
+    assert wm_class and classes[1:] == [wm_class.group(1)], \
+        "the window's class %s, the desktop entry's %s" % (classes, wm_class and wm_class.group(1))
+    assert os.path.isdir(folder) and stat.S_IMODE(os.stat(folder).st_mode) == 0o700, \
+        "the settings folder %s is missing or not of mode 700" % folder
     close(desktop, app)
     settings = os.path.join(folder, "tessaly.ini")
     assert os.path.isfile(settings), "no tessaly.ini in %s after closing: %s" % (folder, os.listdir(folder))

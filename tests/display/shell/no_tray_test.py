@@ -29,5 +29,6 @@ def test_no_tray(desktop):
     status = app.wait_exit(15)
     assert status == 0, f"exit status {status}"
     lines = desktop.read_settings().split("\n")
-    assert lines[:7] == ["xpos 200", "ypos 100", "top 0", "mode 2", "mouse 1", "transparent 0", "color 3"], f"tessaly.ini holds {lines[:7]}"
+    assert lines[:7] == ["xpos 200", "ypos 100", "top 0", "mode 2", "mouse 1", "transparent 0", "color 3"], \
+        f"tessaly.ini holds {lines[:7]}"
 

@@ -81,5 +81,6 @@ def test_status_notifier(desktop):
         assert status == 0, "exit status %s" % status
         wait_for("the item to go", lambda: panel.items() == [], 5, interval=0.2)
         settings = desktop.settings()
-        assert settings is not None and settings["mode"] == 2 and settings["color"] == 2, "tessaly.ini holds %s" % settings
+        assert settings is not None and settings["mode"] == 2 and settings["color"] == 2, \
+            "tessaly.ini holds %s" % settings
 

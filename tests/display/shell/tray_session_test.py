@@ -100,7 +100,8 @@ def test_tray_session(desktop):
     saved = desktop.read_settings()
     lines = saved.split("\n")
     assert len(lines) == 11 and lines[-1] == "", f"tessaly.ini does not hold ten lines: {saved!r}"
-    assert lines[:8] == ["xpos 520", "ypos 360", "top 0", "mode 2", "mouse 0", "transparent 5", "color 2", ""], f"tessaly.ini holds {lines[:8]}"
+    assert lines[:8] == ["xpos 520", "ypos 360", "top 0", "mode 2", "mouse 0", "transparent 5", "color 2", ""], \
+        f"tessaly.ini holds {lines[:8]}"
 
     again = desktop.start_program()
     meter = again.wait_started()

@@ -39,5 +39,6 @@ def test_close_signals(desktop):
         assert status == 0, f"{name}: exit status {status}: {app.output()}"
         settings = desktop.settings()
         assert settings is not None, f"{name}: no settings file"
-        assert (settings["xpos"], settings["ypos"], settings["mode"], settings["color"]) == (x, y, 2, 4), f"{name}: tessaly.ini holds {settings}"
+        assert (settings["xpos"], settings["ypos"], settings["mode"], settings["color"]) == (x, y, 2, 4), \
+            f"{name}: tessaly.ini holds {settings}"
 

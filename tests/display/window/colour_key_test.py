@@ -43,5 +43,6 @@ def test_colour_key(desktop):
     status = app.wait_exit(timeout=5)
     assert status == 0, "exit status %d" % status
     settings = desktop.settings()
-    assert settings is not None and settings.get("transparent") == 5 and settings.get("top") == 1, "settings after close: %s" % settings
+    assert settings is not None and settings.get("transparent") == 5 and settings.get("top") == 1, \
+        "settings after close: %s" % settings
 

@@ -28,7 +28,8 @@ def test_no_sound_server(desktop):
     desktop.key("Return")
     status = app.wait_exit(timeout=10)
     assert status == 1, "exit status %d" % status
-    assert re.search(r"^tessaly: cannot connect to the sound server: \S", app.output(), re.M), "no line on stderr names the cause: %s" % app.output()
+    assert re.search(r"^tessaly: cannot connect to the sound server: \S", app.output(), re.M), \
+        "no line on stderr names the cause: %s" % app.output()
     assert not os.listdir(desktop.work), "files left in the working directory: %s" % os.listdir(desktop.work)
     # The window manager may still be tearing frames down: read the tree again
     # until it holds still.

@@ -13,5 +13,6 @@ def test_sound_server_lost(desktop):
     status = app.wait_exit(timeout=10)
     assert status == 0, "exit status %d" % status
     assert desktop.settings() is not None, "no settings file after the close"
-    assert re.search(r"^tessaly: .*sound server.*\S", app.output(), re.M), "no line on stderr names the cause: %s" % app.output()
+    assert re.search(r"^tessaly: .*sound server.*\S", app.output(), re.M), \
+        "no line on stderr names the cause: %s" % app.output()
 

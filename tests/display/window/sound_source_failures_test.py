@@ -21,7 +21,8 @@ def test_sound_source_failures(desktop):
     app = desktop.start_program(env={"PULSE_SOURCE": "no_such_source"})
     status = app.wait_exit(20)
     assert status == 1, f"exit status {status}"
-    assert re.search(r'^tessaly: .*"no_such_source".*: \S', app.output(), re.M), f"no line names the source: {app.output()}"
+    assert re.search(r'^tessaly: .*"no_such_source".*: \S', app.output(), re.M), \
+        f"no line names the source: {app.output()}"
     assert desktop.settings() is None, "a settings file was written"
 
     desktop.hang_sound_server()
@@ -29,7 +30,8 @@ def test_sound_source_failures(desktop):
     box = wait_for("the warning box", lambda: warning_box(desktop, app), timeout=20)
     # The message box's caption is not cut short.
     assert box.width >= 220, f"the warning box is {box.width} pixels wide"
-    assert re.search(r"^tessaly: .*sound server.*: Timeout", app.output(), re.M), f"no line names the timeout: {app.output()}"
+    assert re.search(r"^tessaly: .*sound server.*: Timeout", app.output(), re.M), \
+        f"no line names the timeout: {app.output()}"
     desktop.activate(box.id)
     desktop.key("Return")
     status = app.wait_exit(10)

@@ -61,5 +61,6 @@ def test_startup_intro(desktop):
     assert status == 0, "exit status %d" % status
     assert time.monotonic() - closing < 1.5, "closing during the intro took %.2f s" % (time.monotonic() - closing)
     settings = desktop.settings()
-    assert settings is not None and settings.get("xpos") == 50 and settings.get("ypos") == 50, "settings after close: %s" % settings
+    assert settings is not None and settings.get("xpos") == 50 and settings.get("ypos") == 50, \
+        "settings after close: %s" % settings
 

@@ -20,7 +20,8 @@ def test_two_instances(desktop):
     second.wait_started()
     for app in (first, second):
         for wid in (app.meter_id, app.icon_id):
-            assert owner(desktop, wid) == app.process.pid, f"window {wid} of run {app.process.pid} belongs to {owner(session, wid)}"
+            assert owner(desktop, wid) == app.process.pid, \
+                f"window {wid} of run {app.process.pid} belongs to {owner(session, wid)}"
     assert first.meter_id != second.meter_id and first.icon_id != second.icon_id, "both runs got the same windows"
     assert (second.meter().x, second.meter().y) == (600, 400), f"the second meter is at {second.meter()}"
     for app in (second, first):

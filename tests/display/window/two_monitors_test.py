@@ -20,7 +20,8 @@ def define_monitors(desktop):
     desktop.x("xrandr", "--setmonitor", "left", "1280/338x800/211+0+0", "screen")
     desktop.x("xrandr", "--setmonitor", "right", "1280/338x800/211+1280+0", "none")
     listed = desktop.x("xrandr", "--listmonitors")
-    assert "1280/338x800/211+1280+0" in listed and "1280/338x800/211+0+0" in listed and "Monitors: 2" in listed, "monitors not defined: %s" % listed
+    assert "1280/338x800/211+1280+0" in listed and "1280/338x800/211+0+0" in listed and "Monitors: 2" in listed, \
+        "monitors not defined: %s" % listed
 
 
 def geometry(g):
@@ -68,7 +69,8 @@ def test_two_monitors(desktop):
     app.choose(["Down"] * 9 + ["Return"])
     assert app.wait_exit(15) == 0, "the program did not end with status 0"
     settings = desktop.settings()
-    assert settings is not None and (settings["xpos"], settings["ypos"]) == (last.x, last.y), "saved %s, window was at %s" % (settings, last)
+    assert settings is not None and (settings["xpos"], settings["ypos"]) == (last.x, last.y), \
+        "saved %s, window was at %s" % (settings, last)
 
     again = desktop.start_program()
     meter = again.wait_started()

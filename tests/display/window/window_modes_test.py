@@ -57,5 +57,6 @@ def test_window_modes(desktop):
     # those for the hung server's replies included, give way at once.
     assert 1.2 <= took < 1.2 + 1.5, "closing with a hung sound server took %.2f s" % took
     settings = desktop.settings()
-    assert settings is not None and (settings.get("xpos"), settings.get("ypos")) == (250, 150), "settings after close: %s" % settings
+    assert settings is not None and (settings.get("xpos"), settings.get("ypos")) == (250, 150), \
+        "settings after close: %s" % settings
 

@@ -57,8 +57,8 @@ def test_xwayland_colour_key(wayland):
         wait_for("every cell see-through after the intro", all_unlit, timeout=20, interval=0.3)
     except Failure:
         shot = wayland.screenshot()
-        pytest.fail("cells not see-through after the intro: %s" % sorted({pixel(shot, x, y) for x, y in CELLS} - {WHITE}),
-                    pytrace=False)
+        left = sorted({pixel(shot, x, y) for x, y in CELLS} - {WHITE})
+        pytest.fail("cells not see-through after the intro: %s" % left, pytrace=False)
 
     program.send_signal(signal.SIGTERM)
     status = program.wait(15)
