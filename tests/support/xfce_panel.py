@@ -51,11 +51,12 @@ def plain(value):
         return str(value)
     if isinstance(value, (dbus.Int16, dbus.Int32, dbus.Int64, dbus.UInt16, dbus.UInt32, dbus.UInt64, dbus.Byte)):
         return int(value)
-    if isinstance(value, dbus.Array):
+    if isinstance(value, list):
         return [plain(v) for v in value]
-    if isinstance(value, dbus.Dictionary):
+    if isinstance(value, dict):
         return {plain(k): plain(v) for k, v in value.items()}
-    if isinstance(value, dbus.Struct):
+    if isinstance(value, tuple):
+        # A struct, or the several values of a reply.
         return tuple(plain(v) for v in value)
     return value
 

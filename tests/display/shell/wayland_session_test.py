@@ -13,7 +13,7 @@ import subprocess
 
 import pytest
 
-from desktop_session import Failure, wait_for
+from desktop_session import wait_for
 from wayland_rig import read, stop
 from xfce_panel import StatusNotifierBus
 
@@ -32,14 +32,9 @@ def test_wayland_session(wayland):
     tray = StatusNotifierBus(env["DBUS_SESSION_BUS_ADDRESS"])
     wait_for("the program's item in swaybar's tray", lambda: len(tray.items()) == 1, 20, interval=0.3)
     item = tray.items()[0]
-
-    # The item can be registered a moment before its menu is greyed.
-    def greyed():
-        return [e["label"] for e in tray.layout(item) if e.get("label") and e.get("enabled") is False]
-    try:
-        wait_for("the greyed entries", lambda: greyed() == GREYED, 5, interval=0.2)
-    except Failure:
-        pytest.fail("greyed entries: %s" % greyed(), pytrace=False)
+    entries = [e for e in tray.layout(item) if e.get("label")]
+    greyed = [e["label"] for e in entries if e.get("enabled") is False]
+    assert greyed == GREYED, "greyed entries: %s" % greyed
     assert read(log).count(NATIVE_LINE) == 1, "said more than once: %s" % read(log)
 
     tray.click(item, "退出")
