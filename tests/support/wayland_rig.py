@@ -8,6 +8,7 @@ Everything started is stopped by pid."""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -175,10 +176,21 @@ class WaylandRig:
             shutil.chown(path, self.user, self.user)
         log = os.path.join(self.dir, name + "-program.log")
         # The user's environment is made from scratch: the sanitizers' settings
-        # (their suppressions among them) go along.
-        sanitizers = {k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
+        # go along, their suppression files copied where the user can read them.
+        sanitizers = {k: self._readable_options(v) for k, v in os.environ.items()
+                      if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
         return self.as_user([self.program], dict(env, **sanitizers), work, log), log, work
 
+    def _readable_options(self, options):
+        def copy(match):
+            path = match.group(2)
+            if not os.path.isfile(path):
+                return match.group(0)
+            shared = os.path.join(self.dir, "shared", "supp-" + os.path.basename(path))
+            shutil.copy(path, shared)
+            os.chmod(shared, 0o644)
+            return match.group(1) + shared
+        return re.sub(r"(suppressions=)([^: ]+)", copy, options)
 
     def swaymsg(self, *args):
         """What sway answers to swaymsg args, as a string."""
