@@ -25,6 +25,13 @@ function(tessaly_layer target folder)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${stage}/${folder} SYMBOLIC)
   endif()
 
+  # The graph the layer check (tests/unit/layers) reads: CMake's DEPENDS are
+  # its only copy.
+  set_property(GLOBAL APPEND PROPERTY TESSALY_LAYERS ${target})
+  set_property(GLOBAL PROPERTY TESSALY_LAYER_FOLDER_${target} ${folder})
+  set_property(GLOBAL PROPERTY TESSALY_LAYER_DEPENDS_${target} ${L_DEPENDS})
+  set_property(GLOBAL PROPERTY TESSALY_LAYER_OWN_FILES_ONLY_${target} ${L_HEADERS_ONLY_HERE})
+
   if(L_INTERFACE)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${stage})

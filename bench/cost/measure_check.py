@@ -1,32 +1,25 @@
 """A short run of the cost measurement (3 s windows, the plain window only),
 so that the script keeps working: it must end well and print a row of
 figures for the window, its cycle-time readout included. What the figures
-are is not judged; they are measurements, not targets.
+are is not judged; they are measurements, not targets."""
 
-  measure_check.py MEASURE --program PATH --readout PATH"""
-
+import os
 import re
 import subprocess
 import sys
 
+MEASURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "measure")
+NUMBER = r"\d+(\.\d+)?"
 
-def main():
-    measure, options = sys.argv[1], sys.argv[2:]
-    result = subprocess.run([sys.executable, measure, "--seconds", "3", "--modes", "window"] + options,
+
+def test_measure_short(tessaly_program, option):
+    result = subprocess.run([sys.executable, MEASURE, "--seconds", "3", "--modes", "window",
+                             "--program", tessaly_program, "--readout", option("--readout"),
+                             "--floor", option("--floor")],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=170)
     sys.stderr.write(result.stderr)
     print(result.stdout)
-    if result.returncode != 0:
-        print("FAILED: measure ended with status %d" % result.returncode, file=sys.stderr)
-        return 1
-    number = r"\d+(\.\d+)?"
+    assert result.returncode == 0, "measure ended with status %d" % result.returncode
     rows = [line.split() for line in result.stdout.splitlines() if line.startswith("window ")]
-    if len(rows) != 1 or len(rows[0]) != 15 or not all(re.fullmatch(number, cell) for cell in rows[0][1:]):
-        print("FAILED: no row of fifteen figures for the window in the table", file=sys.stderr)
-        return 1
-    print("passed")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    assert len(rows) == 1 and len(rows[0]) == 15 and all(re.fullmatch(NUMBER, cell) for cell in rows[0][1:]), \
+        "no row of fifteen figures for the window in the table"

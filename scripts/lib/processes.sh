@@ -1,6 +1,11 @@
 # Process helpers shared by the rig scripts (scripts/desktop-rig,
 # scripts/sound-server). Source it after setting rig_name, which prefixes
-# every message.
+# every message. Stopping is done by processes.py beside it (psutil), the
+# same code the Python test harness uses.
+
+# Debian's interpreter, which has python3-psutil (another python3 on the PATH
+# may not).
+processes_py=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/processes.py")
 
 die() {
   echo "$rig_name: $*" >&2
@@ -15,31 +20,25 @@ need() {
   done
 }
 
-# A process counts as gone when it no longer exists or is a zombie that
-# nobody reaps.
+# gone PID: true once a child of this shell has ended (bash reaps its own
+# children, so they vanish).
 gone() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-  stat=${stat##*) }
-  [ "${stat%% *}" = Z ]
+  ! kill -0 "$1" 2>/dev/null
 }
 
-# Ends a process: TERM, then KILL after 3 s. A stopped process is continued
-# first, or it would not act on the TERM.
+# running PID: true while any process PID runs (a zombie nobody reaps counts
+# as ended).
+running() {
+  [[ $1 =~ ^[0-9]+$ ]] && "${processes_py[@]}" alive "$1"
+}
+
+# Ends processes: TERM, then KILL after 3 s; a stopped one is continued first.
+# Each in turn, in the order given.
 stop_pid() {
-  local pid=$1 i
-  [[ $pid =~ ^[0-9]+$ ]] || return 0
-  gone "$pid" && return 0
-  kill -CONT "$pid" 2>/dev/null || true
-  kill -TERM "$pid" 2>/dev/null || true
-  for i in $(seq 30); do
-    gone "$pid" && return 0
-    sleep 0.1
+  local pid pids=()
+  for pid in "$@"; do
+    [[ $pid =~ ^[0-9]+$ ]] && pids+=("$pid")
   done
-  kill -KILL "$pid" 2>/dev/null || true
-  for i in $(seq 30); do
-    gone "$pid" && return 0
-    sleep 0.1
-  done
-  echo "$rig_name: process $pid did not end" >&2
+  [ ${#pids[@]} -gt 0 ] || return 0
+  { "${processes_py[@]}" stop "${pids[@]}" 2>&1 || true; } | sed "s/^/$rig_name: /" >&2
 }

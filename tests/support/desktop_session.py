@@ -4,11 +4,11 @@ tray host (scripts/desktop-rig), a private sound server playing a tone
 the X tools that drive and inspect it. Everything started here is stopped
 again by pid.
 
-A missing tool fails the test; nothing is ever skipped."""
+A missing tool fails the test; nothing is ever skipped. The pytest fixtures
+that hand these out are in tessaly_fixtures.py; scripts/demo and
+bench/cost/measure use Session as a context manager."""
 
-import argparse
-import ctypes
-import ctypes.util
+import io
 import os
 import re
 import shlex
@@ -19,9 +19,11 @@ import sys
 import tempfile
 import time
 
+from PIL import Image, ImageGrab
+
 from processes import stop_process
 
-TOOLS = ["xdotool", "xprop", "xwininfo", "import", "xmessage", "Xvfb", "openbox", "trayer",
+TOOLS = ["xdotool", "xprop", "xwininfo", "xsetroot", "xmessage", "Xvfb", "openbox", "trayer",
          "dbus-daemon", "pulseaudio", "pactl", "pacat", "sox"]
 
 # The program's windows (meter, tray icon, message boxes) carry this title.
@@ -49,13 +51,9 @@ DOUBLE_CLICK_INTERVAL = 0.5
 MENU_KEY_DELAY = 60
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+class Failure(AssertionError):
+    """What the harness raises when the desktop does not do what a test or
+    a script (scripts/demo, bench/cost/measure) waits for."""
 
 
 def wait_for(what, test, timeout=10.0, interval=0.05):
@@ -88,52 +86,48 @@ def parse_exports(text):
     return env
 
 
-class Image:
-    """A screenshot as 24-bit RGB, rows top to bottom."""
+class Screenshot:
+    """A picture of a screen as 8-bit RGB (a Pillow image underneath)."""
 
-    def __init__(self, width, height, pixels):
-        self.width = width
-        self.height = height
-        self.pixels = pixels
+    def __init__(self, image):
+        self.image = image.convert("RGB")
+        self.width, self.height = self.image.size
 
     @staticmethod
-    def from_ppm(data):
-        fields = []
-        pos = 0
-        while len(fields) < 4:
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            check(pos < len(data), "the screenshot ends in its header")
-            if data[pos:pos + 1] == b"#":
-                pos = data.index(b"\n", pos) + 1
-                continue
-            end = pos
-            while end < len(data) and not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        check(fields[0] == b"P6" and fields[3] == b"255", "screenshot is not an 8-bit PPM")
-        width, height = int(fields[1]), int(fields[2])
-        pixels = data[pos + 1:pos + 1 + width * height * 3]
-        check(len(pixels) == width * height * 3,
-              "screenshot of %d bytes for %d x %d pixels" % (len(pixels), width, height))
-        return Image(width, height, pixels)
+    def from_bytes(data):
+        """From any file format Pillow reads (grim's PPM, a PNG)."""
+        return Screenshot(Image.open(io.BytesIO(data)))
+
+    @staticmethod
+    def from_file(path):
+        with Image.open(path) as image:
+            return Screenshot(image)
 
     def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
+        return self.image.getpixel((x, y))
 
     def window_pixel(self, window, x, y):
         """The pixel at (x, y) of a window, in window pixels."""
         return self.pixel(window.x + x, window.y + y)
 
+    def colours(self, left=0, top=0, right=None, bottom=None):
+        """{colour: how many pixels} within the rectangle (clipped to the
+        picture)."""
+        box = (max(left, 0), max(top, 0), min(self.width if right is None else right, self.width),
+               min(self.height if bottom is None else bottom, self.height))
+        if box[2] <= box[0] or box[3] <= box[1]:
+            return {}
+        area = self.image.crop(box)
+        return {colour: n for n, colour in area.getcolors(area.width * area.height)}
+
     def count(self, left, top, right, bottom, predicate):
-        n = 0
-        for y in range(max(top, 0), min(bottom, self.height)):
-            for x in range(max(left, 0), min(right, self.width)):
-                if predicate(self.pixel(x, y)):
-                    n += 1
-        return n
+        """How many pixels of the rectangle predicate accepts: asked once a
+        colour, not once a pixel."""
+        return sum(n for colour, n in self.colours(left, top, right, bottom).items() if predicate(colour))
+
+    def rgb_bytes(self):
+        """The pixels as red, green, blue bytes, rows top to bottom."""
+        return self.image.tobytes()
 
 
 class Window:
@@ -178,18 +172,23 @@ class Session:
 
     # ---- set-up and tear-down ----
 
-    def __enter__(self):
+    def missing_tools(self):
+        return [t for t in TOOLS + (["picom"] if self.compositor else []) if shutil.which(t) is None]
+
+    def start(self):
+        """Starts it all; what did start is stopped again when a part fails."""
         try:
             return self._start()
         except BaseException:
-            # What did start is stopped again, as after a failed test.
-            self.__exit__(*sys.exc_info())
+            self.close(failed=True)
             raise
 
     def _start(self):
-        missing = [t for t in TOOLS + (["picom"] if self.compositor else []) if shutil.which(t) is None]
-        check(not missing, "missing tools: %s (scripts/install-deps installs them)" % " ".join(missing))
-        check(os.access(self.program, os.X_OK), "no program at " + self.program)
+        missing = self.missing_tools()
+        if missing:
+            raise Failure("missing tools: %s (scripts/install-deps installs them)" % " ".join(missing))
+        if not os.access(self.program, os.X_OK):
+            raise Failure("no program at " + self.program)
         # Short: the rigs' sockets live below it.
         self.dir = tempfile.mkdtemp(prefix="tdesk-", dir="/tmp")
         self.work = os.path.join(self.dir, "work")
@@ -225,7 +224,8 @@ class Session:
         self.env["PATH"] = stub_dir + os.pathsep + self.env.get("PATH", "")
         return self
 
-    def __exit__(self, kind, value, traceback):
+    def close(self, failed):
+        """Stops everything by pid; keeps the directory of a failed test."""
         for program in self.programs:
             stop_process(program.process)
         for helper in self.helpers:
@@ -237,14 +237,26 @@ class Session:
             self._script("desktop-rig", "stop", self.desktop_dir, check_status=False)
         if self.sound_dir is not None:
             self._script("sound-server", "stop", self.sound_dir, check_status=False)
-        if kind is not None:
-            for n, program in enumerate(self.programs):
-                sys.stderr.write("---- output of run %d of the program ----\n%s\n" % (n + 1, program.output()))
-            if self.dir is not None:
-                sys.stderr.write("kept %s to look at\n" % self.dir)
-        elif self.dir is not None:
+        if not failed and self.dir is not None:
             shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, kind, value, traceback):
+        self.close(failed=kind is not None)
+        if kind is not None:
+            for title, text in self.report():
+                sys.stderr.write("---- %s ----\n%s\n" % (title, text))
         return False
+
+    def report(self):
+        """What a failed test shows besides its assertion: (title, text)."""
+        sections = [("output of run %d of the program" % (n + 1), program.output())
+                    for n, program in enumerate(self.programs)]
+        if self.dir is not None:
+            sections.append(("kept to look at", self.dir))
+        return sections
 
     def _script(self, name, *args, check_status=True):
         # A session of its own, as for everything that outlives the call: a
@@ -260,26 +272,13 @@ class Session:
     def _stop_tray(self):
         with open(os.path.join(self.desktop_dir, "pids")) as f:
             pids = [int(line.split()[1]) for line in f if line.split()[0] == "trayer"]
-        check(len(pids) == 1, "the desktop rig started no tray host")
+        assert len(pids) == 1, "the desktop rig started no tray host"
         os.kill(pids[0], signal.SIGTERM)
         owner = lambda: self._script("desktop-rig", "owner", self.desktop_dir, "_NET_SYSTEM_TRAY_S0").strip()
         wait_for("the tray host to go", lambda: owner() == "0", 5)
 
     def _set_root_colour(self, rgb):
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x11.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
-        x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
-        check(display, "cannot open the test display")
-        root = x11.XDefaultRootWindow(display)
-        x11.XSetWindowBackground(display, root, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
-        x11.XClearWindow(display, root)
-        x11.XCloseDisplay(display)
+        self.x("xsetroot", "-solid", "#%02x%02x%02x" % rgb)
 
     # ---- the sound server ----
 
@@ -300,7 +299,7 @@ class Session:
         session does."""
         with open(os.path.join(self.desktop_dir, "pids")) as f:
             pids = [int(line.split()[1]) for line in f if line.split()[0] == "xvfb"]
-        check(len(pids) == 1, "the desktop rig started no X server")
+        assert len(pids) == 1, "the desktop rig started no X server"
         _signal(pids[0], signal.SIGKILL)
 
     def restart_desktop(self):
@@ -330,7 +329,7 @@ class Session:
     def read_settings(self):
         """The settings file as it is; fails when there is none."""
         text = self.settings_text()
-        check(text is not None, "no settings file in the working directory")
+        assert text is not None, "no settings file in the working directory"
         return text
 
     def settings(self):
@@ -401,14 +400,11 @@ class Session:
 
     def is_above(self, upper, lower):
         order = self.stacking()
-        check(upper in order and lower in order, "window not managed: %s" % order)
+        assert upper in order and lower in order, "window not managed: %s" % order
         return order.index(upper) > order.index(lower)
 
     def screenshot(self):
-        result = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
-        check(result.returncode == 0, "import gave no screenshot: %s" % result.stderr.decode(errors="replace"))
-        return Image.from_ppm(result.stdout)
+        return Screenshot(ImageGrab.grab(xdisplay=self.env["DISPLAY"]))
 
     def mouse_to(self, x, y):
         self.x("xdotool", "mousemove", x, y)
@@ -488,7 +484,7 @@ class Program:
             return ""
 
     def check_running(self):
-        check(self.running(), "the program ended with status %s: %s" % (self.process.returncode, self.output()))
+        assert self.running(), "the program ended with status %s: %s" % (self.process.returncode, self.output())
 
     def wait_exit(self, timeout):
         try:
@@ -546,14 +542,13 @@ class Program:
         def labels():
             g = self.meter()
             shot = self.session.screenshot()
-            return g is not None and any(shot.window_pixel(g, x, y) == LABEL_GREY
-                                         for x in range(8, 290) for y in range(114, 122))
+            return g is not None and LABEL_GREY in shot.colours(g.x + 8, g.y + 114, g.x + 290, g.y + 122)
         wait_for("the live meter", labels, timeout, interval=0.25)
 
     def count_in_bars(self, predicate):
         """How many pixels of the meter's cell area predicate accepts."""
         m = self.meter()
-        check(m is not None, "the meter window is gone")
+        assert m is not None, "the meter window is gone"
         shot = self.session.screenshot()
         left, top, right, bottom = BAR_AREA
         return shot.count(m.x + left, m.y + top, m.x + right, m.y + bottom, predicate)
@@ -565,7 +560,7 @@ class Program:
         return [w for w in self.windows() if w.mapped and w.id not in (self.meter_id, self.icon_id)]
 
     def open_tray_menu(self):
-        check(not self.popups(), "a popup is already open: %s" % self.popups())
+        assert not self.popups(), "a popup is already open: %s" % self.popups()
         # A press within the double-click interval of the last click on the
         # icon is taken as part of a double-click, not as a new right click.
         time.sleep(DOUBLE_CLICK_INTERVAL)
@@ -616,23 +611,3 @@ def _signal(pid, sig):
         os.kill(pid, sig)
     except ProcessLookupError:
         pass
-
-
-def run(test, arguments=(), **session_options):
-    """Runs test(session) in a Session of the program and source tree named on
-    the command line; a failure ends with status 1. arguments names further
-    required options, given to the test as session.args."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--root", required=True)
-    for name in arguments:
-        parser.add_argument(name, required=True)
-    args = parser.parse_args()
-    try:
-        with Session(os.path.abspath(args.program), args.root, **session_options) as session:
-            session.args = args
-            test(session)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        sys.exit(1)
-    print("passed")

@@ -1,21 +1,35 @@
 """A headless sway for display tests, run by an unprivileged user that the rig
 makes and removes again (sway refuses to run as root): its compositor, with or
 without Xwayland, a session bus and a private sound server of the user's, and
-programs started as the user. Everything started is stopped by pid."""
+programs started as the user. The user reaches nothing of the checkout or
+the build tree (they may lie in a private folder): the program and the
+scripts it runs are copied to a folder of the rig's that the user can read.
+Everything started is stopped by pid."""
 
-import argparse
 import glob
 import os
+import re
 import shutil
 import subprocess
-import sys
 import tempfile
 
-from desktop_session import Failure, Image, check, wait_for
+import pytest
+
+from desktop_session import Screenshot, wait_for
 from processes import stop_process
 
 TOOLS = ["sway", "swaymsg", "swaybar", "Xwayland", "setpriv", "useradd", "userdel", "xdotool", "dbus-daemon",
-         "dbus-send", "pulseaudio", "grim"]
+         "pulseaudio", "grim"]
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="default">
+    <allow user="root"/>
+  </policy>
+</busconfig>
+"""
 
 
 def stop(process):
@@ -33,29 +47,52 @@ class WaylandRig:
         self.dir = None
         self.processes = []
 
-    def __enter__(self):
+    def start(self):
+        try:
+            return self._start()
+        except BaseException:
+            self.close(failed=True)
+            raise
+
+    def _start(self):
         missing = [t for t in TOOLS if shutil.which(t) is None]
-        check(not missing, "missing tools: %s (scripts/install-deps installs them)" % " ".join(missing))
+        if missing:
+            pytest.fail("missing tools: %s (scripts/install-deps installs them)" % " ".join(missing), pytrace=False)
         self.dir = tempfile.mkdtemp(prefix="twl-", dir="/tmp")
         os.chmod(self.dir, 0o755)
+        # Copies the user can read and run: the checkout may be private.
+        shared = os.path.join(self.dir, "shared")
+        shutil.copytree(os.path.join(self.root, "scripts", "lib"), os.path.join(shared, "scripts", "lib"))
+        shutil.copy2(os.path.join(self.root, "scripts", "sound-server"), os.path.join(shared, "scripts"))
+        shutil.copy2(self.program, os.path.join(shared, "tessaly"))
+        for folder, _, files in os.walk(shared):
+            os.chmod(folder, 0o755)
+            for name in files:
+                os.chmod(os.path.join(folder, name), 0o755)
+        self.sound_server = os.path.join(shared, "scripts", "sound-server")
+        self.program = os.path.join(shared, "tessaly")
         subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", self.user],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.user_made = True
         return self
 
-    def __exit__(self, *exc):
+    def close(self, failed):
+        """Stops everything by pid, removes the user; keeps the directory of
+        a failed test."""
         for process in reversed(self.processes):
             stop(process)
         if self.sound_dir is not None:
-            self.run_as_user([os.path.join(self.root, "scripts", "sound-server"), "stop", self.sound_dir],
+            self.run_as_user([self.sound_server, "stop", self.sound_dir],
                              {"PATH": "/usr/bin:/bin"}, timeout=60)
         if self.user_made:
             subprocess.run(["userdel", self.user], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if exc[0] is None:
+        if not failed and self.dir is not None:
             shutil.rmtree(self.dir, ignore_errors=True)
-        else:
-            sys.stderr.write("kept %s to look at\n" % self.dir)
-        return False
+
+    def report(self):
+        """What a failed test shows besides its assertion: (title, text)."""
+        logs = sorted(glob.glob(os.path.join(self.dir or "/nonexistent", "*.log")))
+        return [(os.path.basename(log), read(log)) for log in logs] + [("kept to look at", self.dir)]
 
     def run_as_user(self, command, env, timeout=10):
         """A short command as the user; its result."""
@@ -66,9 +103,8 @@ class WaylandRig:
     def start_sound(self):
         """The private sound server, run by the user; the client's exports."""
         self.sound_dir = self.private_dir("s")
-        result = self.run_as_user([os.path.join(self.root, "scripts", "sound-server"), "start", self.sound_dir],
-                                  {"PATH": "/usr/bin:/bin"}, timeout=60)
-        check(result.returncode == 0, "sound-server start failed: %s" % result.stderr)
+        result = self.run_as_user([self.sound_server, "start", self.sound_dir], {"PATH": "/usr/bin:/bin"}, timeout=60)
+        assert result.returncode == 0, "sound-server start failed: %s" % result.stderr
         exports = dict(line[len("export "):].split("=", 1) for line in result.stdout.splitlines()
                        if line.startswith("export "))
         return {"PULSE_SERVER": exports["PULSE_SERVER"].strip("'")}
@@ -76,7 +112,12 @@ class WaylandRig:
     def start_bus(self, runtime):
         """A session bus of the user's; its address."""
         address = "unix:path=" + os.path.join(runtime, "bus")
-        self.as_user(["dbus-daemon", "--session", "--nofork", "--address=" + address],
+        # The session bus lets in only its own user; root (the test, with its
+        # D-Bus calls) is let in too.
+        config = os.path.join(self.dir, "bus.conf")
+        with open(config, "w") as f:
+            f.write(BUS_CONFIG)
+        self.as_user(["dbus-daemon", "--config-file=" + config, "--nofork", "--address=" + address],
                      {"PATH": "/usr/bin:/bin"}, self.dir, os.path.join(self.dir, "dbus.log"))
         wait_for("the user's session bus", lambda: os.path.exists(os.path.join(runtime, "bus")), 10)
         return address
@@ -118,11 +159,11 @@ class WaylandRig:
             ipc = wait_for("sway's IPC socket", lambda: glob.glob(os.path.join(runtime, "sway-ipc.*.sock")), 10)
             answer = os.path.join(runtime, "display")
             result = self.run_as_user(["swaymsg", "-s", ipc[0], "exec", 'printf %s "$DISPLAY" > ' + answer], env)
-            check(result.returncode == 0, "swaymsg failed: %s" % result.stderr)
+            assert result.returncode == 0, "swaymsg failed: %s" % result.stderr
             display = wait_for("Xwayland's display", lambda: os.path.exists(answer) and open(answer).read(), 10)
-            check(display.startswith(":"), "sway gives its clients DISPLAY=%r" % display)
+            assert display.startswith(":"), "sway gives its clients DISPLAY=%r" % display
             env["DISPLAY"] = display
-        check(sway.poll() is None, "sway ended at start")
+        assert sway.poll() is None, "sway ended at start"
         self.sway_env = env
         return env
 
@@ -135,43 +176,39 @@ class WaylandRig:
             shutil.chown(path, self.user, self.user)
         log = os.path.join(self.dir, name + "-program.log")
         # The user's environment is made from scratch: the sanitizers' settings
-        # (their suppressions among them) go along.
-        sanitizers = {k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
+        # go along, their suppression files copied where the user can read them.
+        sanitizers = {k: self._readable_options(v) for k, v in os.environ.items()
+                      if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
         return self.as_user([self.program], dict(env, **sanitizers), work, log), log, work
 
+    def _readable_options(self, options):
+        def copy(match):
+            path = match.group(2)
+            if not os.path.isfile(path):
+                return match.group(0)
+            shared = os.path.join(self.dir, "shared", "supp-" + os.path.basename(path))
+            shutil.copy(path, shared)
+            os.chmod(shared, 0o644)
+            return match.group(1) + shared
+        return re.sub(r"(suppressions=)([^: ]+)", copy, options)
 
     def swaymsg(self, *args):
         """What sway answers to swaymsg args, as a string."""
         ipc = glob.glob(os.path.join(self.sway_env["XDG_RUNTIME_DIR"], "sway-ipc.*.sock"))
         result = self.run_as_user(["swaymsg", "-s", ipc[0], *args], self.sway_env)
-        check(result.returncode == 0, "swaymsg %s failed: %s" % (" ".join(args), result.stderr))
+        assert result.returncode == 0, "swaymsg %s failed: %s" % (" ".join(args), result.stderr)
         return result.stdout
 
     def screenshot(self):
-        """What sway shows, as a desktop_session Image."""
+        """What sway shows, as a desktop_session Screenshot."""
         result = subprocess.run(["setpriv", "--reuid=" + self.user, "--regid=" + self.user, "--init-groups", "env",
                                  "-i"] + ["%s=%s" % kv for kv in self.sway_env.items()] + ["grim", "-t", "ppm", "-"],
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
-        check(result.returncode == 0, "grim gave no screenshot: %s" % result.stderr.decode(errors="replace"))
-        return Image.from_ppm(result.stdout)
+        assert result.returncode == 0, "grim gave no screenshot: %s" % result.stderr.decode(errors="replace")
+        return Screenshot.from_bytes(result.stdout)
 
 
 def read(path):
     with open(path, errors="replace") as f:
         return f.read()
 
-
-def run(test):
-    """Runs test(rig) with the program and source root from the command line;
-    exits 1 on a failure."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--root", required=True)
-    args = parser.parse_args()
-    try:
-        with WaylandRig(os.path.abspath(args.program), os.path.abspath(args.root)) as rig:
-            test(rig)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        sys.exit(1)
-    print("passed")

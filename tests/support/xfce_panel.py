@@ -2,17 +2,19 @@
 and bus: a StatusNotifier host (over D-Bus) and an XEmbed tray in one. Its
 settings daemon (xfconfd) and the panel are started here with a
 configuration of their own and stopped again by pid; the panel's plugin
-processes go with it. Also the D-Bus calls a StatusNotifier host makes, with
-dbus-send, for this panel's bus or another."""
+processes go with it. Also the D-Bus calls a StatusNotifier host makes
+(python3-dbus), for this panel's bus or another."""
 
 import glob
 import os
-import re
 import shutil
 import subprocess
 import time
 
-from desktop_session import check, wait_for
+import dbus
+import pytest
+
+from desktop_session import wait_for
 from processes import stop_process
 
 WATCHER = "org.kde.StatusNotifierWatcher"
@@ -41,111 +43,122 @@ PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 """ % PANEL_SIZE
 
 
+def plain(value):
+    """A D-Bus value as the Python value it stands for."""
+    if isinstance(value, dbus.Boolean):
+        return bool(value)
+    if isinstance(value, (dbus.String, dbus.ObjectPath)):
+        return str(value)
+    if isinstance(value, (dbus.Int16, dbus.Int32, dbus.Int64, dbus.UInt16, dbus.UInt32, dbus.UInt64, dbus.Byte)):
+        return int(value)
+    if isinstance(value, list):
+        return [plain(v) for v in value]
+    if isinstance(value, dict):
+        return {plain(k): plain(v) for k, v in value.items()}
+    if isinstance(value, tuple):
+        # A struct, or the several values of a reply.
+        return tuple(plain(v) for v in value)
+    return value
+
+
 class StatusNotifierBus:
-    """The D-Bus calls a StatusNotifier host makes, with dbus-send run by
-    run(command, check_status), which returns the output."""
+    """The D-Bus calls a StatusNotifier host makes, on the bus at address."""
 
-    def __init__(self, run):
-        self.run = run
+    def __init__(self, address):
+        self.bus = dbus.bus.BusConnection(address)
 
-    def call(self, destination, path, method, *args, check_status=True):
-        """dbus-send with a reply on the session bus; its output."""
-        return self.run(["dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method]
-                        + list(args), check_status)
+    def call(self, destination, path, interface, method, *args, signature=None):
+        """A method call that waits for its reply; the reply as Python values."""
+        proxy = self.bus.get_object(destination, path, introspect=False)
+        return plain(proxy.get_dbus_method(method, interface)(*args, signature=signature))
 
     def session_has(self, name):
-        out = self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                        "string:" + name, check_status=False)
-        return "boolean true" in out
+        return bool(self.bus.name_has_owner(name))
+
+    def _get(self, destination, path, interface, name):
+        return self.call(destination, path, "org.freedesktop.DBus.Properties", "Get", interface, name)
 
     def watcher_property(self, name):
-        return self.call(WATCHER, "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
-                         "string:" + WATCHER, "string:" + name, check_status=False)
+        """A property of the watcher; None while there is no watcher."""
+        try:
+            return self._get(WATCHER, "/StatusNotifierWatcher", WATCHER, name)
+        except dbus.DBusException:
+            return None
 
     def host_registered(self):
-        return "boolean true" in self.watcher_property("IsStatusNotifierHostRegistered")
+        return self.watcher_property("IsStatusNotifierHostRegistered") is True
 
     def items(self):
         """The registered items as (service, object path)."""
-        out = self.watcher_property("RegisteredStatusNotifierItems")
         items = []
-        for entry in re.findall(r'string "([^"]*)"', out):
+        for entry in self.watcher_property("RegisteredStatusNotifierItems") or []:
             service, slash, path = entry.partition("/")
             items.append((service, "/" + path if slash else "/StatusNotifierItem"))
         return items
 
     def item_property(self, item, name):
         service, path = item
-        return self.call(service, path, "org.freedesktop.DBus.Properties.Get",
-                         "string:org.kde.StatusNotifierItem", "string:" + name)
+        return self._get(service, path, "org.kde.StatusNotifierItem", name)
 
     def menu_path(self, item):
-        m = re.search(r'object path "([^"]*)"', self.item_property(item, "Menu"))
-        check(m is not None, "the item has no Menu property")
-        return m.group(1)
+        try:
+            return self.item_property(item, "Menu")
+        except dbus.DBusException as error:
+            pytest.fail("the item has no Menu property: %s" % error, pytrace=False)
 
     def layout(self, item):
         """The item's dbusmenu as a list of entries {id, label, toggle-state,
-        enabled, ...} in the order of the layout."""
+        enabled, ...} in the order of the layout, the root first."""
         service, _ = item
-        out = self.call(service, self.menu_path(item), "com.canonical.dbusmenu.GetLayout", "int32:0", "int32:-1",
-                        "array:string:")
+        _, root = self.call(service, self.menu_path(item), "com.canonical.dbusmenu", "GetLayout", 0, -1, [],
+                            signature="iias")
         entries = []
-        lines = out.splitlines()
-        for i, line in enumerate(lines):
-            m = re.match(r"\s*int32 (-?\d+)$", line)
-            if m and i > 0 and lines[i - 1].strip().endswith("struct {"):
-                entries.append({"id": int(m.group(1))})
-                continue
-            m = re.match(r'\s*string "([\w-]+)"$', line)
-            if m and entries and i + 1 < len(lines):
-                value = re.match(r"\s*variant\s+(\w+) (.*)$", lines[i + 1])
-                if value:
-                    kind, text = value.groups()
-                    if kind == "string":
-                        text = text[1:-1]
-                    elif kind in ("int32", "uint32"):
-                        text = int(text)
-                    elif kind == "boolean":
-                        text = text == "true"
-                    entries[-1][m.group(1)] = text
+
+        def walk(node):
+            entry_id, properties, children = node
+            entries.append(dict(properties, id=entry_id))
+            for child in children:
+                walk(child)
+        walk(root)
         return entries
 
     def entry(self, item, label):
         entries = [e for e in self.layout(item) if e.get("label") == label]
-        check(len(entries) == 1, "the item's menu has %d entries %r" % (len(entries), label))
+        assert len(entries) == 1, "the item's menu has %d entries %r" % (len(entries), label)
         return entries[0]
 
     def click(self, item, label):
         """What a host sends when the user chooses the entry."""
         service, _ = item
         entry = self.entry(item, label)
-        self.call(service, self.menu_path(item), "com.canonical.dbusmenu.Event", "int32:%d" % entry["id"],
-                  "string:clicked", "variant:int32:0", "uint32:%d" % int(time.time()))
+        self.call(service, self.menu_path(item), "com.canonical.dbusmenu", "Event", entry["id"], "clicked",
+                  dbus.Int32(0), int(time.time()), signature="isvu")
 
     def context_menu(self, item):
         """What a host that does not show menus itself (swaybar) sends on a
         right click of the item."""
         service, path = item
-        self.call(service, path, "org.kde.StatusNotifierItem.ContextMenu", "int32:600", "int32:400")
+        self.call(service, path, "org.kde.StatusNotifierItem", "ContextMenu", 600, 400, signature="ii")
 
     def activate(self, item):
         """What a host sends on a left click of the item."""
         service, path = item
-        self.call(service, path, "org.kde.StatusNotifierItem.Activate", "int32:10", "int32:10")
+        self.call(service, path, "org.kde.StatusNotifierItem", "Activate", 10, 10, signature="ii")
 
 
 class XfcePanel(StatusNotifierBus):
     def __init__(self, session):
-        super().__init__(lambda command, check_status: session.x(*command, check_status=check_status))
+        super().__init__(session.env["DBUS_SESSION_BUS_ADDRESS"])
         self.session = session
         self.processes = []
 
     def start(self):
         s = self.session
-        check(shutil.which("xfce4-panel") is not None, "missing tool: xfce4-panel (scripts/install-deps)")
+        if shutil.which("xfce4-panel") is None:
+            pytest.fail("missing tool: xfce4-panel (scripts/install-deps)", pytrace=False)
         daemons = glob.glob("/usr/lib/*/xfce4/xfconf/xfconfd") + glob.glob("/usr/lib/xfce4/xfconf/xfconfd")
-        check(daemons, "missing tool: xfconfd (package xfconf, scripts/install-deps)")
+        if not daemons:
+            pytest.fail("missing tool: xfconfd (package xfconf, scripts/install-deps)", pytrace=False)
         home = os.path.join(s.dir, "xfce")
         config_dir = os.path.join(home, "config", "xfce4", "xfconf", "xfce-perchannel-xml")
         os.makedirs(config_dir, exist_ok=True)

@@ -4,15 +4,13 @@ colour scheme, the translucent levels and full screen, the animation has
 frames, no tessaly.ini appears where it was started, and nothing it started is
 left running."""
 
-import argparse
 import os
-import shutil
 import subprocess
-import sys
-import tempfile
 import uuid
 
-from desktop_session import INTRO_CELL, LABEL_GREY, SCREEN_SIZE, BLACK, Failure, Image, check
+from PIL import Image
+
+from desktop_session import INTRO_CELL, LABEL_GREY, SCREEN_SIZE, BLACK, Screenshot
 
 PICTURES = (["intro", "meter", "tray-menu", "click-through", "topmost", "full-screen"]
             + ["style-" + s for s in ("block", "column", "floating")]
@@ -28,15 +26,8 @@ SCHEME_BARS = {"white": (0xFF, 0xFF, 0xFF), "green": (0x66, 0xCC, 0x33), "blue":
 LIT = 500
 
 
-def picture(path):
-    result = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, timeout=30)
-    check(result.returncode == 0, "convert cannot read %s: %s" % (path, result.stderr.decode(errors="replace")))
-    return Image.from_ppm(result.stdout)
-
-
-def count(image, colour):
-    return image.count(0, 0, image.width, image.height, lambda p: p == colour)
+def count(shot, colour):
+    return shot.colours().get(colour, 0)
 
 
 def processes_with(marker):
@@ -54,9 +45,10 @@ def processes_with(marker):
     return found
 
 
-def test(program, root, scratch):
-    out = os.path.join(scratch, "pictures")
-    start_dir = os.path.join(scratch, "start")
+def test_demo(tessaly_program, source_root, tmp_path):
+    program, root = tessaly_program, source_root
+    out = str(tmp_path / "pictures")
+    start_dir = str(tmp_path / "start")
     os.mkdir(start_dir)
     marker = "demo-test-" + uuid.uuid4().hex
     env = dict(os.environ, TESSALY_DEMO_TEST_MARK=marker)
@@ -68,57 +60,33 @@ def test(program, root, scratch):
                                 stderr=subprocess.PIPE, text=True, timeout=400)
     finally:
         left = processes_with(("TESSALY_DEMO_TEST_MARK=" + marker).encode())
-    check(result.returncode == 0, "the demo ended with status %d: %s" % (result.returncode, result.stderr))
-    check(not left, "the demo left running: %s" % left)
-    check(not os.listdir(start_dir), "the demo left files where it was started: %s" % os.listdir(start_dir))
+    assert result.returncode == 0, "the demo ended with status %d: %s" % (result.returncode, result.stderr)
+    assert not left, "the demo left running: %s" % left
+    assert not os.listdir(start_dir), "the demo left files where it was started: %s" % os.listdir(start_dir)
 
     printed = set(line for line in result.stdout.splitlines() if line.startswith("/"))
     expected = {os.path.join(out, name + ".png") for name in PICTURES} | {os.path.join(out, "meter.gif")}
-    check(printed == expected, "printed %s, missing %s" % (sorted(printed - expected), sorted(expected - printed)))
+    assert printed == expected, "printed %s, missing %s" % (sorted(printed - expected), sorted(expected - printed))
     for path in expected:
-        check(os.path.getsize(path) > 0, "empty file " + path)
+        assert os.path.getsize(path) > 0, "empty file " + path
 
-    shots = {name: picture(os.path.join(out, name + ".png")) for name in PICTURES}
-    check(count(shots["intro"], INTRO_CELL) > LIT, "no intro cells in intro.png")
-    check(count(shots["meter"], LABEL_GREY) > 0, "no frequency labels in meter.png")
-    check(count(shots["meter"], SCHEME_BARS["white"]) > LIT, "no lit bars in meter.png")
+    shots = {name: Screenshot.from_file(os.path.join(out, name + ".png")) for name in PICTURES}
+    assert count(shots["intro"], INTRO_CELL) > LIT, "no intro cells in intro.png"
+    assert count(shots["meter"], LABEL_GREY) > 0, "no frequency labels in meter.png"
+    assert count(shots["meter"], SCHEME_BARS["white"]) > LIT, "no lit bars in meter.png"
     for scheme, colour in SCHEME_BARS.items():
-        check(count(shots["colour-" + scheme], colour) > LIT, "no %s bars in colour-%s.png" % (scheme, scheme))
+        assert count(shots["colour-" + scheme], colour) > LIT, "no %s bars in colour-%s.png" % (scheme, scheme)
     full = shots["full-screen"]
-    check((full.width, full.height) == SCREEN_SIZE, "full-screen.png is %d x %d" % (full.width, full.height))
-    check(count(full, SCHEME_BARS["silver"]) > 20 * LIT, "no lit bars across full-screen.png")
+    assert (full.width, full.height) == SCREEN_SIZE, "full-screen.png is %d x %d" % (full.width, full.height)
+    assert count(full, SCHEME_BARS["silver"]) > 20 * LIT, "no lit bars across full-screen.png"
     # Opaque, the meter's background is black; translucent, the compositor
     # blends it with what lies below.
     opaque_black = count(shots["transparency-opaque"], BLACK)
-    check(opaque_black > 10000, "little black in transparency-opaque.png: %d pixels" % opaque_black)
+    assert opaque_black > 10000, "little black in transparency-opaque.png: %d pixels" % opaque_black
     for level in ("alpha-40", "alpha-60", "alpha-80", "no-background"):
         black = count(shots["transparency-" + level], BLACK)
-        check(black < opaque_black // 4, "transparency-%s.png is as black as opaque: %d pixels" % (level, black))
+        assert black < opaque_black // 4, "transparency-%s.png is as black as opaque: %d pixels" % (level, black)
 
-    frames = subprocess.run(["identify", os.path.join(out, "meter.gif")], stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True, timeout=30)
-    check(frames.returncode == 0, "identify cannot read meter.gif: %s" % frames.stderr)
-    check(len(frames.stdout.splitlines()) >= 4, "meter.gif has %d frames" % len(frames.stdout.splitlines()))
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--root", required=True)
-    args = parser.parse_args()
-    for tool in ("convert", "identify"):
-        if shutil.which(tool) is None:
-            print("FAILED: %s not found (scripts/install-deps installs it)" % tool, file=sys.stderr)
-            sys.exit(1)
-    scratch = tempfile.mkdtemp(prefix="tdemo-")
-    try:
-        test(os.path.abspath(args.program), args.root, scratch)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        print("kept %s to look at" % scratch, file=sys.stderr)
-        sys.exit(1)
-    shutil.rmtree(scratch, ignore_errors=True)
-    print("passed")
-
-
-main()
+    with Image.open(os.path.join(out, "meter.gif")) as gif:
+        frames = gif.n_frames
+    assert frames >= 4, "meter.gif has %d frames" % frames

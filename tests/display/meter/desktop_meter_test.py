@@ -8,7 +8,8 @@ meter_picture_check, which knows what this tone and scheme should show."""
 import subprocess
 import time
 
-from desktop_session import Failure, check, run
+import pytest
+
 
 # The tone whose bands and heights meter_picture_check expects.
 TONE = (512, 7000)
@@ -18,7 +19,7 @@ LIVE_METER_TIMEOUT = 60
 FULL_SCREEN_TIMEOUT = 20
 
 
-def judge(session, app, kind):
+def judge(desktop, checker, app, kind):
     """Screenshots until the checker is content or the time is up: the
     window's origin when found, and the last complaint ("" when content)."""
     timeout = LIVE_METER_TIMEOUT if kind == "window" else FULL_SCREEN_TIMEOUT
@@ -26,10 +27,10 @@ def judge(session, app, kind):
     origin, complaint = None, "no screenshot taken"
     while time.monotonic() < deadline:
         app.check_running()
-        shot = session.screenshot()
-        result = subprocess.run([session.args.checker, kind, str(shot.width), str(shot.height)], input=shot.pixels,
+        shot = desktop.screenshot()
+        result = subprocess.run([checker, kind, str(shot.width), str(shot.height)], input=shot.rgb_bytes(),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
-        check(result.returncode in (0, 1), "meter_picture_check failed: %s" % result.stderr.decode(errors="replace"))
+        assert result.returncode in (0, 1), "meter_picture_check failed: %s" % result.stderr.decode(errors="replace")
         found, _, complaint = result.stdout.decode().partition("\n")
         complaint = complaint.strip()
         if found != "origin none":
@@ -40,21 +41,21 @@ def judge(session, app, kind):
     return origin, complaint
 
 
-def test(session):
-    session.write_settings(xpos=100, ypos=200, color=2)
-    app = session.start_program()
+@pytest.mark.desktop(tone=TONE)
+def test_desktop_meter(desktop, option):
+    checker = option("--checker")
+    desktop.write_settings(xpos=100, ypos=200, color=2)
+    app = desktop.start_program()
 
-    origin, window_complaint = judge(session, app, "window")
+    origin, window_complaint = judge(desktop, checker, app, "window")
     # Full screen is still tried after a window that differs, as long as the
     # window was found, so that one run tells of both.
-    check(origin is not None, "the window was not found: %s" % window_complaint)
-    session.double_click(origin[0] + 150, origin[1] + 60)
-    _, full_screen_complaint = judge(session, app, "full-screen")
+    assert origin is not None, "the window was not found: %s" % window_complaint
+    desktop.double_click(origin[0] + 150, origin[1] + 60)
+    _, full_screen_complaint = judge(desktop, checker, app, "full-screen")
 
     complaints = ["window: " + window_complaint] if window_complaint else []
     complaints += ["full screen: " + full_screen_complaint] if full_screen_complaint else []
     if complaints:
-        raise Failure("; ".join(complaints))
+        pytest.fail("; ".join(complaints), pytrace=False)
 
-
-run(test, arguments=["--checker"], tone=TONE)

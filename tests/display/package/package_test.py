@@ -17,7 +17,9 @@ import struct
 import subprocess
 import sys
 
-from desktop_session import CELL_OFF, BLACK, check, run, wait_for
+import pytest
+
+from desktop_session import CELL_OFF, BLACK, wait_for
 
 PACKAGE = "tessaly"
 APP_ID = "io.github.tessaly.Tessaly"
@@ -31,7 +33,7 @@ def command(*args, timeout=600, **options):
     """Runs a command; fails with its output when it fails."""
     result = subprocess.run(list(args), stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout,
                             **options)
-    check(result.returncode == 0, "%s failed with status %d: %s%s" % (" ".join(args), result.returncode,
+    assert result.returncode == 0, ("%s failed with status %d: %s%s" % (" ".join(args), result.returncode,
                                                                       result.stdout[-3000:], result.stderr[-3000:]))
     return result.stdout
 
@@ -41,124 +43,122 @@ def installed():
     return result.returncode == 0 and "install ok installed" in result.stdout
 
 
-def make_package(d):
-    out = os.path.join(d.dir, "package")
-    command(d.args.cpack, "-G", "DEB", "-B", out, "--config", os.path.join(d.args.build, "CPackConfig.cmake"),
-            cwd=d.args.build)
+def make_package(desktop, cpack, build):
+    out = os.path.join(desktop.dir, "package")
+    command(cpack, "-G", "DEB", "-B", out, "--config", os.path.join(build, "CPackConfig.cmake"), cwd=build)
     debs = glob.glob(os.path.join(out, PACKAGE + "_*.deb"))
-    check(len(debs) == 1, "cpack made %s" % (debs or "no package"))
+    assert len(debs) == 1, "cpack made %s" % (debs or "no package")
     depends = command("dpkg-deb", "-f", debs[0], "Depends")
     for needed in ("libqt6widgets6", "libpulse0", "fonts-wqy-microhei"):
-        check(re.search(r"(^|[ ,|])%s\b" % re.escape(needed), depends), "Depends lacks %s: %s" % (needed, depends))
+        assert re.search(r"(^|[ ,|])%s\b" % re.escape(needed), depends), "Depends lacks %s: %s" % (needed, depends)
     return debs[0]
 
 
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
-    check(head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR", "%s is not a PNG" % path)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR", "%s is not a PNG" % path
     return struct.unpack(">II", head[16:24])
 
 
 def check_files():
     for name in ("tessaly", "tessaly-launch"):
         path = os.path.join(PREFIX, "bin", name)
-        check(os.path.isfile(path) and os.access(path, os.X_OK), "no program at %s" % path)
+        assert os.path.isfile(path) and os.access(path, os.X_OK), "no program at %s" % path
     share = os.path.join(PREFIX, "share")
     for path in (os.path.join(share, "applications", APP_ID + ".desktop"),
                  os.path.join(share, "metainfo", APP_ID + ".metainfo.xml"),
                  os.path.join(share, "icons", "hicolor", "scalable", "apps", APP_ID + ".svg")):
-        check(os.path.isfile(path), "not installed: %s" % path)
+        assert os.path.isfile(path), "not installed: %s" % path
     for size in ICON_SIZES:
         path = os.path.join(share, "icons", "hicolor", "%dx%d" % (size, size), "apps", APP_ID + ".png")
-        check(os.path.isfile(path), "not installed: %s" % path)
-        check(png_size(path) == (size, size), "%s is %s" % (path, png_size(path)))
+        assert os.path.isfile(path), "not installed: %s" % path
+        assert png_size(path) == (size, size), "%s is %s" % (path, png_size(path))
     version = command(os.path.join(PREFIX, "bin", "tessaly"), "--version")
-    check(version.startswith("tessaly "), "tessaly --version said %r" % version)
+    assert version.startswith("tessaly "), "tessaly --version said %r" % version
 
 
-def close(d, app):
-    d.activate(app.meter().id)
-    d.key("alt+F4")
+def close(desktop, app):
+    desktop.activate(app.meter().id)
+    desktop.key("alt+F4")
     status = app.wait_exit(timeout=10)
-    check(status == 0, "exit status %d: %s" % (status, app.output()))
+    assert status == 0, "exit status %d: %s" % (status, app.output())
 
 
-def sources_of(d, pid):
+def sources_of(desktop, pid):
     """The names of the sources that pid records from."""
     names = {}
-    for line in d.x("pactl", "list", "short", "sources").splitlines():
+    for line in desktop.x("pactl", "list", "short", "sources").splitlines():
         fields = line.split("\t")
         names[fields[0]] = fields[1]
     found = []
-    for block in d.x("pactl", "list", "source-outputs").split("\n\n"):
+    for block in desktop.x("pactl", "list", "source-outputs").split("\n\n"):
         if re.search(r'application\.process\.id = "%d"' % pid, block):
             m = re.search(r"^\s*Source: (\d+)", block, re.M)
             found.append(names.get(m.group(1)) if m else None)
     return found
 
 
-def check_installed_program(d):
-    d.program = os.path.join(PREFIX, "bin", "tessaly-launch")
-    config = os.path.join(d.dir, "config")
+def check_installed_program(desktop):
+    desktop.program = os.path.join(PREFIX, "bin", "tessaly-launch")
+    config = os.path.join(desktop.dir, "config")
     folder = os.path.join(config, "tessaly")
-    d.env["XDG_CONFIG_HOME"] = config
+    desktop.env["XDG_CONFIG_HOME"] = config
 
-    app = d.start_program()
+    app = desktop.start_program()
     meter = app.wait_started()
     # Docks and task switchers match the window to its desktop entry by class.
     entry = os.path.join(PREFIX, "share", "applications", APP_ID + ".desktop")
     with open(entry, encoding="utf-8") as f:
         wm_class = re.search(r"^StartupWMClass=(.*)$", f.read(), re.M)
-    classes = re.findall(r'"([^"]*)"', d.prop(meter.id, "WM_CLASS"))
-    check(wm_class and classes[1:] == [wm_class.group(1)],
-          "the window's class %s, the desktop entry's %s" % (classes, wm_class and wm_class.group(1)))
-    check(os.path.isdir(folder) and stat.S_IMODE(os.stat(folder).st_mode) == 0o700,
-          "the settings folder %s is missing or not of mode 700" % folder)
-    close(d, app)
+    classes = re.findall(r'"([^"]*)"', desktop.prop(meter.id, "WM_CLASS"))
+    assert wm_class and classes[1:] == [wm_class.group(1)], \
+        "the window's class %s, the desktop entry's %s" % (classes, wm_class and wm_class.group(1))
+    assert os.path.isdir(folder) and stat.S_IMODE(os.stat(folder).st_mode) == 0o700, \
+        "the settings folder %s is missing or not of mode 700" % folder
+    close(desktop, app)
     settings = os.path.join(folder, "tessaly.ini")
-    check(os.path.isfile(settings), "no tessaly.ini in %s after closing: %s" % (folder, os.listdir(folder)))
+    assert os.path.isfile(settings), "no tessaly.ini in %s after closing: %s" % (folder, os.listdir(folder))
     with open(settings, encoding="utf-8") as f:
-        check(f.readline().startswith("xpos "), "%s does not start with xpos" % settings)
-    check(not os.path.exists(d.settings_path()), "tessaly.ini landed in the working directory")
+        assert f.readline().startswith("xpos "), "%s does not start with xpos" % settings
+    assert not os.path.exists(desktop.settings_path()), "tessaly.ini landed in the working directory"
 
     # A second, silent output's monitor becomes the default input, while the
     # tone goes on playing into vsink, the default output.
-    d.x("pactl", "load-module", "module-null-sink", "sink_name=quiet", "rate=65536", "channels=1")
-    d.x("pactl", "set-default-sink", "vsink")
-    d.x("pactl", "set-default-source", "quiet.monitor")
-    app = d.start_program("--playing")
+    desktop.x("pactl", "load-module", "module-null-sink", "sink_name=quiet", "rate=65536", "channels=1")
+    desktop.x("pactl", "set-default-sink", "vsink")
+    desktop.x("pactl", "set-default-source", "quiet.monitor")
+    app = desktop.start_program("--playing")
     app.wait_started()
     pid = app.process.pid
     with open("/proc/%d/environ" % pid, "rb") as f:
         environ = f.read().split(b"\0")
-    check(b"PULSE_SOURCE=@DEFAULT_MONITOR@" in environ, "--playing did not set PULSE_SOURCE")
-    recorded = wait_for("the program's recording", lambda: sources_of(d, pid), timeout=20)
-    check(recorded == ["vsink.monitor"], "--playing records from %s, not vsink.monitor" % recorded)
+    assert b"PULSE_SOURCE=@DEFAULT_MONITOR@" in environ, "--playing did not set PULSE_SOURCE"
+    recorded = wait_for("the program's recording", lambda: sources_of(desktop, pid), timeout=20)
+    assert recorded == ["vsink.monitor"], "--playing records from %s, not vsink.monitor" % recorded
     app.wait_labels()
     lit = wait_for("the tone's bars", lambda: app.count_in_bars(lambda p: p not in (CELL_OFF, BLACK)), timeout=10)
-    check(lit > 0, "no bar lit")
-    close(d, app)
+    assert lit > 0, "no bar lit"
+    close(desktop, app)
 
 
-def test(d):
-    check(os.geteuid() == 0, "installing the package takes root")
-    missing = [t for t in ("apt-get", "dpkg-query", "dpkg-deb", d.args.cpack) if shutil.which(t) is None]
-    check(not missing, "missing tools: %s" % " ".join(missing))
-    check(not installed(), "a %s package is installed on this machine; this test would replace and remove it"
+def test_package(desktop, option):
+    cpack, build = option("--cpack"), option("--build")
+    assert os.geteuid() == 0, "installing the package takes root"
+    missing = [t for t in ("apt-get", "dpkg-query", "dpkg-deb", cpack) if shutil.which(t) is None]
+    assert not missing, "missing tools: %s" % " ".join(missing)
+    assert not installed(), ("a %s package is installed on this machine; this test would replace and remove it"
           % PACKAGE)
-    deb = make_package(d)
+    deb = make_package(desktop, cpack, build)
     try:
         command(*APT, "install", os.path.abspath(deb))
         check_files()
-        check_installed_program(d)
+        check_installed_program(desktop)
     finally:
         removal = subprocess.run(APT + ["remove", PACKAGE], stdin=subprocess.DEVNULL, capture_output=True,
                                  text=True, timeout=600)
         if removal.returncode != 0:
             sys.stderr.write("apt-get remove %s failed: %s\n" % (PACKAGE, removal.stderr))
-    check(not installed(), "the package is still installed after apt-get remove")
-    check(not os.path.exists(os.path.join(PREFIX, "bin", "tessaly-launch")), "the launcher stayed after removal")
+    assert not installed(), "the package is still installed after apt-get remove"
+    assert not os.path.exists(os.path.join(PREFIX, "bin", "tessaly-launch")), "the launcher stayed after removal"
 
-
-run(test, arguments=["--cpack", "--build"])

@@ -5,7 +5,7 @@ and the box stays open until OK, Enter or Esc."""
 
 import time
 
-from desktop_session import SCREEN_SIZE, check, run, wait_for
+from desktop_session import SCREEN_SIZE, wait_for
 
 ADDRESS = "https://www.example.org/tessaly/feedback.html"
 
@@ -22,56 +22,54 @@ def wait_about_box(app):
     return box
 
 
-def blue_pixels(session, box):
-    shot = session.screenshot()
+def blue_pixels(desktop, box):
+    shot = desktop.screenshot()
     return [(x, y) for y in range(box.y, box.y + box.height) for x in range(box.x, box.x + box.width)
             if is_link_blue(shot.pixel(x, y))]
 
 
-def test(session):
-    app = session.start_program()
+def test_about_box(desktop):
+    app = desktop.start_program()
     meter = app.wait_started()
 
     app.open_tray_menu()
     app.choose(["Down"] * 8 + ["Return"])
     box = wait_about_box(app)
     # Centred on the screen, clear of its edges.
-    check(abs(box.x + box.width // 2 - SCREEN_SIZE[0] // 2) <= 2 and box.y >= 100, f"the about box at {box}")
-    blue = blue_pixels(session, box)
-    check(len(blue) > 30, f"no blue link in the about box {box}")
+    assert abs(box.x + box.width // 2 - SCREEN_SIZE[0] // 2) <= 2 and box.y >= 100, f"the about box at {box}"
+    blue = blue_pixels(desktop, box)
+    assert len(blue) > 30, f"no blue link in the about box {box}"
     left = min(x for x, _ in blue)
     right = max(x for x, _ in blue)
     top = min(y for _, y in blue)
     bottom = max(y for _, y in blue)
-    check(bottom - top >= 14, "the link is not two lines high")
+    assert bottom - top >= 14, "the link is not two lines high"
 
     # A press on the top half of the box, away from the link, opens nothing.
-    session.click(box.x + box.width // 2, box.y + box.height // 4)
+    desktop.click(box.x + box.width // 2, box.y + box.height // 4)
     time.sleep(1.0)
-    check(session.opened_addresses() == [], f"a press beside the link opened {session.opened_addresses()}")
+    assert desktop.opened_addresses() == [], f"a press beside the link opened {session.opened_addresses()}"
 
-    session.click((left + right) // 2, (top + bottom) // 2)
-    wait_for("xdg-open to be started", session.opened_addresses, 10)
+    desktop.click((left + right) // 2, (top + bottom) // 2)
+    wait_for("xdg-open to be started", desktop.opened_addresses, 10)
     time.sleep(0.5)
-    check(session.opened_addresses() == [ADDRESS], f"xdg-open was given {session.opened_addresses()}")
-    check(any(w.id == box.id for w in app.popups()), "the about box closed on the link")
+    assert desktop.opened_addresses() == [ADDRESS], f"xdg-open was given {session.opened_addresses()}"
+    assert any(w.id == box.id for w in app.popups()), "the about box closed on the link"
 
-    session.key("Escape")
+    desktop.key("Escape")
     wait_for("Esc to close the about box", lambda: not app.popups(), 5)
 
     # The same box from the window's own menu ("软件信息..."), closed with Enter.
     app.open_window_menu(meter.x + 150, meter.y + 60)
     app.choose(["Down", "Return"])
     again = wait_about_box(app)
-    check((again.width, again.height) == (box.width, box.height), f"a different box from the window's menu: {again}")
-    session.key("Return")
+    assert (again.width, again.height) == (box.width, box.height), f"a different box from the window's menu: {again}"
+    desktop.key("Return")
     wait_for("Enter to close the about box", lambda: not app.popups(), 5)
-    check(app.running(), "the program ended with the about box")
+    assert app.running(), "the program ended with the about box"
 
     app.open_tray_menu()
     app.choose(["Down"] * 9 + ["Return"])
     status = app.wait_exit(15)
-    check(status == 0, f"exit status {status}")
+    assert status == 0, f"exit status {status}"
 
-
-run(test)

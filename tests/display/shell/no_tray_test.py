@@ -4,7 +4,8 @@ not switched on (the right click would fall through the window) but stays
 the saved choice for a run with a tray, a display style chosen from that menu
 is saved, and its "退出" ends the program."""
 
-from desktop_session import check, run
+import pytest
+
 
 # The window's menu without a tray: 全屏显示, 界面置顶, 显示模式, 设置透明度,
 # 频谱条颜色, 关于软件..., 退出, 软件信息...
@@ -12,23 +13,22 @@ STYLE_MENU = ["Down"] * 3 + ["Right"]
 EXIT = ["Down"] * 7 + ["Return"]
 
 
-def test(session):
-    session.write_settings(xpos=200, ypos=100, mouse=1, color=3)
-    app = session.start_program()
+@pytest.mark.desktop(tray=False)
+def test_no_tray(desktop):
+    desktop.write_settings(xpos=200, ypos=100, mouse=1, color=3)
+    app = desktop.start_program()
     meter = app.wait_started(tray=False)
     x, y = meter.x + 150, meter.y + 60
 
     menu = app.open_window_menu(x, y)
-    check(menu.height > 150, f"the window's menu lacks the tray's items: {menu}")
+    assert menu.height > 150, f"the window's menu lacks the tray's items: {menu}"
     app.choose(STYLE_MENU, ["Down", "Return"])
 
     app.open_window_menu(x, y)
     app.choose(EXIT)
     status = app.wait_exit(15)
-    check(status == 0, f"exit status {status}")
-    lines = session.read_settings().split("\n")
-    check(lines[:7] == ["xpos 200", "ypos 100", "top 0", "mode 2", "mouse 1", "transparent 0", "color 3"],
-          f"tessaly.ini holds {lines[:7]}")
+    assert status == 0, f"exit status {status}"
+    lines = desktop.read_settings().split("\n")
+    assert lines[:7] == ["xpos 200", "ypos 100", "top 0", "mode 2", "mouse 1", "transparent 0", "color 3"], \
+        f"tessaly.ini holds {lines[:7]}"
 
-
-run(test, tray=False)

@@ -7,9 +7,10 @@ never as a double-click, hides and shows the window. Checked both through
 the calls the panel makes and by hand on the panel; a host that asks the
 item to open its menu (swaybar does) gets the program's own popup."""
 
+import pytest
 import time
 
-from desktop_session import check, run, wait_for
+from desktop_session import wait_for
 from xfce_panel import XfcePanel
 
 EXPECTED = ["隐藏界面", "全屏显示", "界面置顶", "鼠标穿透", "显示模式", "柱块式", "柱状式", "飘浮式", "设置透明度",
@@ -21,21 +22,22 @@ def checked(panel, item):
     return [e["label"] for e in panel.layout(item) if e.get("toggle-state") == 1]
 
 
-def test(session):
-    with XfcePanel(session) as panel:
-        app = session.start_program()
+@pytest.mark.desktop(tray=False)
+def test_status_notifier(desktop):
+    with XfcePanel(desktop) as panel:
+        app = desktop.start_program()
         app.wait_meter(30)
         wait_for("the program's StatusNotifier item", lambda: len(panel.items()) == 1, 15, interval=0.2)
         item = panel.items()[0]
-        check(panel.menu_path(item) != "/NO_DBUSMENU", "the item exports no menu")
+        assert panel.menu_path(item) != "/NO_DBUSMENU", "the item exports no menu"
         labels = [e["label"] for e in panel.layout(item) if e.get("label")]
-        check(labels == EXPECTED, "the exported menu holds %s" % labels)
-        check(checked(panel, item) == ["柱块式", "不透明", "经典白"], "checked: %s" % checked(panel, item))
+        assert labels == EXPECTED, "the exported menu holds %s" % labels
+        assert checked(panel, item) == ["柱块式", "不透明", "经典白"], "checked: %s" % checked(panel, item)
 
         # The first entry hides and shows, and is relabelled for the next time.
         for label, mapped, next_label in (("隐藏界面", False, "显示界面"), ("显示界面", True, "隐藏界面")):
             panel.click(item, label)
-            wait_for("%s from the panel's menu" % label, lambda: session.is_mapped(app.meter_id) is mapped, 5)
+            wait_for("%s from the panel's menu" % label, lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
             wait_for("the entry to read %s" % next_label,
                      lambda: any(e.get("label") == next_label for e in panel.layout(item)), 5)
 
@@ -43,23 +45,23 @@ def test(session):
         for mapped in (False, True):
             panel.activate(item)
             wait_for("a click on the icon to %s the window" % ("show" if mapped else "hide"),
-                     lambda: session.is_mapped(app.meter_id) is mapped, 5)
+                     lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
 
         # The same by hand on the panel: a left click on the icon, and the
         # panel's own rendering of the exported menu on a right click.
         x, y = wait_for("the icon on the panel", panel.icon_center, 10, interval=0.5)
         for mapped in (False, True):
             time.sleep(0.6)
-            session.click(x, y)
+            desktop.click(x, y)
             wait_for("a click on the panel's icon to %s the window" % ("show" if mapped else "hide"),
-                     lambda: session.is_mapped(app.meter_id) is mapped, 5)
+                     lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
         for mapped in (False, True):
             time.sleep(0.6)
-            session.click(x, y, button=3)
+            desktop.click(x, y, button=3)
             time.sleep(0.8)
-            session.key("Down", "Return", delay=150)
+            desktop.key("Down", "Return", delay=150)
             wait_for("the first entry of the panel's menu to %s the window" % ("show" if mapped else "hide"),
-                     lambda: session.is_mapped(app.meter_id) is mapped, 5)
+                     lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
 
         # A host that asks the item for its menu gets the program's own popup.
         for mapped in (False, True):
@@ -67,7 +69,7 @@ def test(session):
             wait_for("the program's menu at the pointer", app.popups, 5)
             app.choose(["Down", "Return"])
             wait_for("its first entry to %s the window" % ("show" if mapped else "hide"),
-                     lambda: session.is_mapped(app.meter_id) is mapped, 5)
+                     lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
 
         panel.click(item, "柱状式")
         wait_for("柱状式 checked", lambda: checked(panel, item) == ["柱状式", "不透明", "经典白"], 5)
@@ -76,11 +78,9 @@ def test(session):
 
         panel.click(item, "退出")
         status = app.wait_exit(15)
-        check(status == 0, "exit status %s" % status)
+        assert status == 0, "exit status %s" % status
         wait_for("the item to go", lambda: panel.items() == [], 5, interval=0.2)
-        settings = session.settings()
-        check(settings is not None and settings["mode"] == 2 and settings["color"] == 2,
-              "tessaly.ini holds %s" % settings)
+        settings = desktop.settings()
+        assert settings is not None and settings["mode"] == 2 and settings["color"] == 2, \
+            "tessaly.ini holds %s" % settings
 
-
-run(test, tray=False)

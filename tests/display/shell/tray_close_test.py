@@ -8,21 +8,17 @@ status 0, never with a crash."""
 import signal
 import time
 
-from desktop_session import check, run, wait_for
+import pytest
 
-CASES = {
-    # case: (what is open, what closes the program)
-    "menu_worker": ("menu", "worker"),
-    "about_worker": ("about", "worker"),
-    "menu_signal": ("menu", "signal"),
-    "about_signal": ("about", "signal"),
-}
+from desktop_session import wait_for
 
 
-def test(session):
-    opened, closer = CASES[session.args.case]
-    session.write_settings(xpos=220, ypos=140, color=2)
-    app = session.start_program()
+# What is open, and what closes the program.
+@pytest.mark.parametrize("opened", ["menu", "about"])
+@pytest.mark.parametrize("closer", ["worker", "signal"])
+def test_tray_close(desktop, opened, closer):
+    desktop.write_settings(xpos=220, ypos=140, color=2)
+    app = desktop.start_program()
     app.wait_started()
     app.wait_labels()
 
@@ -32,17 +28,15 @@ def test(session):
         app.choose(["Down"] * 8 + ["Return"])
         wait_for("the about box", lambda: next((w for w in app.popups() if w.height >= 150), None), 10)
     time.sleep(0.3)
-    check(app.popups(), "nothing open from the tray")
+    assert app.popups(), "nothing open from the tray"
 
     if closer == "worker":
-        session.kill_sound_server()
+        desktop.kill_sound_server()
     else:
         app.process.send_signal(signal.SIGTERM)
     status = app.wait_exit(15)
-    check(status == 0, f"exit status {status}: {app.output()}")
-    settings = session.settings()
-    check(settings is not None, "no settings file after the close")
-    check((settings["xpos"], settings["ypos"], settings["color"]) == (220, 140, 2), f"tessaly.ini holds {settings}")
+    assert status == 0, f"exit status {status}: {app.output()}"
+    settings = desktop.settings()
+    assert settings is not None, "no settings file after the close"
+    assert (settings["xpos"], settings["ypos"], settings["color"]) == (220, 140, 2), f"tessaly.ini holds {settings}"
 
-
-run(test, arguments=["--case"])

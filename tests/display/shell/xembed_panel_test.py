@@ -4,44 +4,44 @@ panel comes. There a single click does nothing, a double-click hides and
 shows, and the right button opens the one tray menu (never a second one),
 whose entries work."""
 
+import pytest
 import time
 
-from desktop_session import check, run, wait_for
+from desktop_session import wait_for
 from xfce_panel import XfcePanel
 
 DOWN = "Down"
 
 
-def test(session):
-    app = session.start_program()
+@pytest.mark.desktop(tray=False)
+def test_xembed_panel(desktop):
+    app = desktop.start_program()
     app.wait_meter(30)
-    with XfcePanel(session) as panel:
+    with XfcePanel(desktop) as panel:
         def docked():
             return next((g for g in app.windows() if g.mapped and 1 < g.width <= 48 and g.height <= 48), None)
         icon = wait_for("the icon docked in the panel", docked, 20, interval=0.2)
         app.icon_id = icon.id
-        check(panel.items() == [], "the icon registered as a StatusNotifier item too: %s" % panel.items())
+        assert panel.items() == [], "the icon registered as a StatusNotifier item too: %s" % panel.items()
 
         x, y = icon.center()
-        session.click(x, y)
+        desktop.click(x, y)
         time.sleep(1.0)
-        check(session.is_mapped(app.meter_id), "a single click on the icon hid the window")
+        assert desktop.is_mapped(app.meter_id), "a single click on the icon hid the window"
         for mapped in (False, True):
             time.sleep(0.5)
-            session.double_click(x, y)
+            desktop.double_click(x, y)
             wait_for("a double-click to %s the window" % ("show" if mapped else "hide"),
-                     lambda: session.is_mapped(app.meter_id) is mapped, 5)
+                     lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
 
         app.open_tray_menu()
         time.sleep(1.0)
-        check(len(app.popups()) == 1, "more than one menu opened: %s" % app.popups())
+        assert len(app.popups()) == 1, "more than one menu opened: %s" % app.popups()
         app.choose([DOWN, "Return"])
-        wait_for("the first entry to hide the window", lambda: session.is_mapped(app.meter_id) is False, 5)
+        wait_for("the first entry to hide the window", lambda: desktop.is_mapped(app.meter_id) is False, 5)
 
         app.open_tray_menu()
         app.choose([DOWN] * 9 + ["Return"])
         status = app.wait_exit(15)
-        check(status == 0, "exit status %s" % status)
+        assert status == 0, "exit status %s" % status
 
-
-run(test, tray=False)

@@ -7,7 +7,7 @@ plays, saves the window's real position, never 0,0."""
 import signal
 import time
 
-from desktop_session import DOUBLE_CLICK_INTERVAL, check, run, wait_for
+from desktop_session import DOUBLE_CLICK_INTERVAL, wait_for
 
 CASES = [
     # (signal, x, y, hide and show first)
@@ -18,29 +18,27 @@ CASES = [
 ]
 
 
-def test(session):
+def test_close_signals(desktop):
     for sig, x, y, hide_show in CASES:
         name = signal.Signals(sig).name + (" after a hide and show" if hide_show else "")
-        session.write_settings(xpos=x, ypos=y, mode=2, color=4)
-        app = session.start_program()
+        desktop.write_settings(xpos=x, ypos=y, mode=2, color=4)
+        app = desktop.start_program()
         meter = app.wait_started()
-        check((meter.x, meter.y) == (x, y), f"{name}: the meter starts at {meter.x},{meter.y}")
+        assert (meter.x, meter.y) == (x, y), f"{name}: the meter starts at {meter.x},{meter.y}"
         if hide_show:
             icon = app.icon().center()
-            session.double_click(*icon)
-            wait_for("the meter to hide", lambda: session.is_mapped(app.meter_id) is False, 5)
+            desktop.double_click(*icon)
+            wait_for("the meter to hide", lambda: desktop.is_mapped(app.meter_id) is False, 5)
             time.sleep(DOUBLE_CLICK_INTERVAL)
-            session.double_click(*icon)
-            wait_for("the meter to show", lambda: session.is_mapped(app.meter_id), 5)
+            desktop.double_click(*icon)
+            wait_for("the meter to show", lambda: desktop.is_mapped(app.meter_id), 5)
         else:
             time.sleep(1.0)
         app.process.send_signal(sig)
         status = app.wait_exit(10)
-        check(status == 0, f"{name}: exit status {status}: {app.output()}")
-        settings = session.settings()
-        check(settings is not None, f"{name}: no settings file")
-        check((settings["xpos"], settings["ypos"], settings["mode"], settings["color"]) == (x, y, 2, 4),
-              f"{name}: tessaly.ini holds {settings}")
+        assert status == 0, f"{name}: exit status {status}: {app.output()}"
+        settings = desktop.settings()
+        assert settings is not None, f"{name}: no settings file"
+        assert (settings["xpos"], settings["ypos"], settings["mode"], settings["color"]) == (x, y, 2, 4), \
+            f"{name}: tessaly.ini holds {settings}"
 
-
-run(test)

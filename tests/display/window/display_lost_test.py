@@ -7,33 +7,30 @@ half-written tessaly.ini."""
 import random
 import time
 
-from desktop_session import check, run
 
 RUNS = 20
 KEYS = ["xpos", "ypos", "top", "mode", "mouse", "transparent", "color"]
 
 
-def test(session):
+def test_display_lost(desktop):
     rng = random.Random(20)
     for n in range(RUNS):
         if n > 0:
-            session.restart_desktop()
-        session.write_settings(xpos=100 + 10 * n, ypos=120, mode=1 + n % 3, color=1 + n % 5)
-        app = session.start_program()
+            desktop.restart_desktop()
+        desktop.write_settings(xpos=100 + 10 * n, ypos=120, mode=1 + n % 3, color=1 + n % 5)
+        app = desktop.start_program()
         app.wait_started()
         app.wait_labels()
         # Somewhere within the analysis cycle.
         time.sleep(rng.uniform(0.0, 0.2))
-        session.kill_display()
+        desktop.kill_display()
         status = app.wait_exit(15)
         output = app.output()
-        check(status == 1, f"run {n + 1}: exit status {status}: {output}")
-        check("Sanitizer" not in output, f"run {n + 1}: {output}")
-        check("tessaly: the display connection was lost" in output, f"run {n + 1}: nothing said: {output}")
-        settings = session.settings()
-        check(settings is not None and list(settings) == KEYS, f"run {n + 1}: tessaly.ini holds {settings}")
-        check((settings["xpos"], settings["ypos"], settings["mode"], settings["color"])
-              == (100 + 10 * n, 120, 1 + n % 3, 1 + n % 5), f"run {n + 1}: tessaly.ini holds {settings}")
+        assert status == 1, f"run {n + 1}: exit status {status}: {output}"
+        assert "Sanitizer" not in output, f"run {n + 1}: {output}"
+        assert "tessaly: the display connection was lost" in output, f"run {n + 1}: nothing said: {output}"
+        settings = desktop.settings()
+        assert settings is not None and list(settings) == KEYS, f"run {n + 1}: tessaly.ini holds {settings}"
+        assert ((settings["xpos"], settings["ypos"], settings["mode"], settings["color"])
+              == (100 + 10 * n, 120, 1 + n % 3, 1 + n % 5)), f"run {n + 1}: tessaly.ini holds {settings}"
 
-
-run(test)

@@ -4,19 +4,15 @@ close sequence by itself, saving the settings and ending with status 0."""
 
 import re
 
-from desktop_session import check, run
 
-
-def test(d):
-    app = d.start_program()
+def test_sound_server_lost(desktop):
+    app = desktop.start_program()
     app.wait_meter()
     app.wait_labels()
-    d.kill_sound_server()
+    desktop.kill_sound_server()
     status = app.wait_exit(timeout=10)
-    check(status == 0, "exit status %d" % status)
-    check(d.settings() is not None, "no settings file after the close")
-    check(re.search(r"^tessaly: .*sound server.*\S", app.output(), re.M),
-          "no line on stderr names the cause: %s" % app.output())
+    assert status == 0, "exit status %d" % status
+    assert desktop.settings() is not None, "no settings file after the close"
+    assert re.search(r"^tessaly: .*sound server.*\S", app.output(), re.M), \
+        "no line on stderr names the cause: %s" % app.output()
 
-
-run(test)

@@ -6,36 +6,34 @@ server's timeout, with a line naming the timeout."""
 
 import re
 
-from desktop_session import TITLE, check, run, wait_for
+from desktop_session import TITLE, wait_for
 
 
-def warning_box(session, app):
+def warning_box(desktop, app):
     for g in app.windows(TITLE):
-        if g.mapped and "_NET_WM_WINDOW_TYPE_DIALOG" in session.prop(g.id, "_NET_WM_WINDOW_TYPE"):
+        if g.mapped and "_NET_WM_WINDOW_TYPE_DIALOG" in desktop.prop(g.id, "_NET_WM_WINDOW_TYPE"):
             return g
-    check(app.running(), "the program ended without a message: %s" % app.output())
+    assert app.running(), "the program ended without a message: %s" % app.output()
     return None
 
 
-def test(session):
-    app = session.start_program(env={"PULSE_SOURCE": "no_such_source"})
+def test_sound_source_failures(desktop):
+    app = desktop.start_program(env={"PULSE_SOURCE": "no_such_source"})
     status = app.wait_exit(20)
-    check(status == 1, f"exit status {status}")
-    check(re.search(r'^tessaly: .*"no_such_source".*: \S', app.output(), re.M),
-          f"no line names the source: {app.output()}")
-    check(session.settings() is None, "a settings file was written")
+    assert status == 1, f"exit status {status}"
+    assert re.search(r'^tessaly: .*"no_such_source".*: \S', app.output(), re.M), \
+        f"no line names the source: {app.output()}"
+    assert desktop.settings() is None, "a settings file was written"
 
-    session.hang_sound_server()
-    app = session.start_program()
-    box = wait_for("the warning box", lambda: warning_box(session, app), timeout=20)
+    desktop.hang_sound_server()
+    app = desktop.start_program()
+    box = wait_for("the warning box", lambda: warning_box(desktop, app), timeout=20)
     # The message box's caption is not cut short.
-    check(box.width >= 220, f"the warning box is {box.width} pixels wide")
-    check(re.search(r"^tessaly: .*sound server.*: Timeout", app.output(), re.M),
-          f"no line names the timeout: {app.output()}")
-    session.activate(box.id)
-    session.key("Return")
+    assert box.width >= 220, f"the warning box is {box.width} pixels wide"
+    assert re.search(r"^tessaly: .*sound server.*: Timeout", app.output(), re.M), \
+        f"no line names the timeout: {app.output()}"
+    desktop.activate(box.id)
+    desktop.key("Return")
     status = app.wait_exit(10)
-    check(status == 1, f"exit status {status}")
+    assert status == 1, f"exit status {status}"
 
-
-run(test)

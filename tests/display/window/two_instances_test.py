@@ -5,30 +5,26 @@ pid and title must require both)."""
 import re
 import signal
 
-from desktop_session import check, run
 
-
-def owner(session, wid):
-    m = re.search(r"= (\d+)", session.prop(wid, "_NET_WM_PID"))
+def owner(desktop, wid):
+    m = re.search(r"= (\d+)", desktop.prop(wid, "_NET_WM_PID"))
     return int(m.group(1)) if m else None
 
 
-def test(session):
-    session.write_settings(xpos=100, ypos=100)
-    first = session.start_program()
+def test_two_instances(desktop):
+    desktop.write_settings(xpos=100, ypos=100)
+    first = desktop.start_program()
     first.wait_started()
-    session.write_settings(xpos=600, ypos=400)
-    second = session.start_program()
+    desktop.write_settings(xpos=600, ypos=400)
+    second = desktop.start_program()
     second.wait_started()
     for app in (first, second):
         for wid in (app.meter_id, app.icon_id):
-            check(owner(session, wid) == app.process.pid,
-                  f"window {wid} of run {app.process.pid} belongs to {owner(session, wid)}")
-    check(first.meter_id != second.meter_id and first.icon_id != second.icon_id, "both runs got the same windows")
-    check((second.meter().x, second.meter().y) == (600, 400), f"the second meter is at {second.meter()}")
+            assert owner(desktop, wid) == app.process.pid, \
+                f"window {wid} of run {app.process.pid} belongs to {owner(session, wid)}"
+    assert first.meter_id != second.meter_id and first.icon_id != second.icon_id, "both runs got the same windows"
+    assert (second.meter().x, second.meter().y) == (600, 400), f"the second meter is at {second.meter()}"
     for app in (second, first):
         app.process.send_signal(signal.SIGTERM)
-        check(app.wait_exit(10) == 0, f"run {app.process.pid} did not end cleanly: {app.output()}")
+        assert app.wait_exit(10) == 0, f"run {app.process.pid} did not end cleanly: {app.output()}"
 
-
-run(test)

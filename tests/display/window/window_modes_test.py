@@ -6,59 +6,57 @@ force)."""
 
 import time
 
-from desktop_session import METER_SIZE, SCREEN_SIZE, check, run
+from desktop_session import METER_SIZE, SCREEN_SIZE
 
 
-def test(d):
-    app = d.start_program()
+def test_window_modes(desktop):
+    app = desktop.start_program()
     w = app.wait_meter().id
     app.wait_labels()
 
-    other = d.window_below(200, 100, 400, 300)
-    d.activate(other)
-    check(d.is_above(other, w), "the meter stays above another window without being topmost")
+    other = desktop.window_below(200, 100, 400, 300)
+    desktop.activate(other)
+    assert desktop.is_above(other, w), "the meter stays above another window without being topmost"
 
-    g = d.geometry(w)
-    d.drag(g.x + 40, g.y + 30, 200, 100)
-    g = d.geometry(w)
-    check((g.x, g.y, g.width, g.height) == (250, 150) + METER_SIZE, "after the drag: %s" % g)
+    g = desktop.geometry(w)
+    desktop.drag(g.x + 40, g.y + 30, 200, 100)
+    g = desktop.geometry(w)
+    assert (g.x, g.y, g.width, g.height) == (250, 150) + METER_SIZE, "after the drag: %s" % g
 
-    d.double_click(g.x + 150, g.y + 60)
+    desktop.double_click(g.x + 150, g.y + 60)
     time.sleep(0.5)
-    full = d.geometry(w)
-    check((full.x, full.y, full.width, full.height) == (0, 0) + SCREEN_SIZE, "full screen: %s" % full)
-    check("_NET_WM_STATE_ABOVE" in d.wm_state(w), "full screen is not topmost")
-    d.activate(other)
-    check(d.is_above(w, other), "another window came above the full-screen meter")
+    full = desktop.geometry(w)
+    assert (full.x, full.y, full.width, full.height) == (0, 0) + SCREEN_SIZE, "full screen: %s" % full
+    assert "_NET_WM_STATE_ABOVE" in desktop.wm_state(w), "full screen is not topmost"
+    desktop.activate(other)
+    assert desktop.is_above(w, other), "another window came above the full-screen meter"
 
     # A press in full screen moves nothing.
-    d.drag(640, 400, 100, 100)
-    full = d.geometry(w)
-    check((full.x, full.y) == (0, 0), "full screen moved by a drag: %s" % full)
-    d.key("Escape")
+    desktop.drag(640, 400, 100, 100)
+    full = desktop.geometry(w)
+    assert (full.x, full.y) == (0, 0), "full screen moved by a drag: %s" % full
+    desktop.key("Escape")
     time.sleep(0.5)
-    back = d.geometry(w)
-    check((back.x, back.y, back.width, back.height) == (250, 150) + METER_SIZE, "after Esc: %s" % back)
-    check("_NET_WM_STATE_ABOVE" not in d.wm_state(w), "still topmost after leaving full screen")
-    d.activate(other)
-    check(d.is_above(other, w), "the meter stays above another window after leaving full screen")
+    back = desktop.geometry(w)
+    assert (back.x, back.y, back.width, back.height) == (250, 150) + METER_SIZE, "after Esc: %s" % back
+    assert "_NET_WM_STATE_ABOVE" not in desktop.wm_state(w), "still topmost after leaving full screen"
+    desktop.activate(other)
+    assert desktop.is_above(other, w), "the meter stays above another window after leaving full screen"
 
     # No sound arrives any more: the worker waits inside its recording until
     # the close sequence gives up on it.
-    d.hang_sound_server()
+    desktop.hang_sound_server()
     time.sleep(0.3)
-    d.activate(w)
+    desktop.activate(w)
     closing = time.monotonic()
-    d.key("alt+F4")
+    desktop.key("alt+F4")
     status = app.wait_exit(timeout=10)
     took = time.monotonic() - closing
-    check(status == 0, "exit status %d" % status)
+    assert status == 0, "exit status %d" % status
     # The close waits 1200 ms for the worker, then ends it: the worker's waits,
     # those for the hung server's replies included, give way at once.
-    check(1.2 <= took < 1.2 + 1.5, "closing with a hung sound server took %.2f s" % took)
-    settings = d.settings()
-    check(settings is not None and (settings.get("xpos"), settings.get("ypos")) == (250, 150),
-          "settings after close: %s" % settings)
+    assert 1.2 <= took < 1.2 + 1.5, "closing with a hung sound server took %.2f s" % took
+    settings = desktop.settings()
+    assert settings is not None and (settings.get("xpos"), settings.get("ypos")) == (250, 150), \
+        "settings after close: %s" % settings
 
-
-run(test)

@@ -1,17 +1,14 @@
 """tessaly-launch: the settings folder it makes and enters, the arguments it
 hands on unchanged, --playing, and its failures. A stand-in program beside a
-copy of the launcher records what it was given.
-
-    launcher_test.py LAUNCHER"""
+copy of the launcher records what it was given."""
 
 import os
 import shutil
 import stat
 import subprocess
-import sys
 import tempfile
 
-launcher = sys.argv[1]
+import pytest
 
 # Writes its working directory, PULSE_SOURCE (or "-") and its arguments, one
 # a line, to $RECORD, and ends with $STATUS.
@@ -20,15 +17,8 @@ STAND_IN = """#!/bin/sh
 exit "${STATUS:-0}"
 """
 
-failures = []
 
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
-def launch(tmp, args, config="cfg", home="home", status=0, with_program=True):
+def launch(launcher, tmp, args, config="cfg", home="home", status=0, with_program=True):
     """Runs a fresh copy of the launcher; its status, stderr and the record
     of the stand-in (None when it did not run)."""
     bin_dir = tempfile.mkdtemp(dir=tmp)
@@ -62,55 +52,73 @@ def mode_of(path):
     return stat.S_IMODE(os.stat(path).st_mode)
 
 
-with tempfile.TemporaryDirectory() as tmp:
-    # Arguments that a shell would take apart or expand reach the program as they are.
+@pytest.fixture
+def launcher(option):
+    return os.path.abspath(option("--launcher"))
+
+
+@pytest.fixture
+def tmp(tmp_path):
+    return str(tmp_path)
+
+
+def test_arguments_reach_the_program_as_they_are(launcher, tmp):
+    # Arguments that a shell would take apart or expand.
     awkward = ["two words", "--help", "$(touch %s/ran)" % tmp, "*", "", "--playing"]
-    status, err, lines = launch(tmp, awkward)
+    status, err, lines = launch(launcher, tmp, awkward)
     folder = os.path.join(tmp, "cfg", "tessaly")
-    check(status == 0 and err == "", "plain start: status %d, stderr %r" % (status, err))
-    check(lines == [folder, "-"] + awkward, "plain start: the program got %r" % lines)
-    check(os.path.isdir(folder) and mode_of(folder) == 0o700, "the settings folder is not a new folder of mode 700")
-    check(not os.path.exists(os.path.join(tmp, "ran")), "an argument was run as a command")
+    assert status == 0 and err == "", "plain start: status %d, stderr %r" % (status, err)
+    assert lines == [folder, "-"] + awkward, "plain start: the program got %r" % lines
+    assert os.path.isdir(folder) and mode_of(folder) == 0o700, "the settings folder is not a new folder of mode 700"
+    assert not os.path.exists(os.path.join(tmp, "ran")), "an argument was run as a command"
 
-    status, err, lines = launch(tmp, ["--playing", "--version"])
-    check(status == 0 and lines == [folder, "@DEFAULT_MONITOR@", "--version"],
-          "--playing: status %d, the program got %r" % (status, lines))
 
-    # Its own help starts nothing and makes no folder, with or without a
-    # program beside it (the source's launcher has none).
-    for option in ("--help", "-h"):
-        result = subprocess.run(["sh", launcher, option], capture_output=True, text=True, timeout=10,
-                                env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "help-cfg")))
-        check(result.returncode == 0 and result.stderr == "" and result.stdout.startswith("Usage: tessaly-launch"),
-              "%s: status %d, stderr %r, stdout %r" % (option, result.returncode, result.stderr, result.stdout[:80]))
-    status, err, lines = launch(tmp, ["--help"], config="help-cfg")
-    check(status == 0 and lines is None, "--help with a program: status %d, the program got %r" % (status, lines))
-    check(not os.path.exists(os.path.join(tmp, "help-cfg")), "--help made a settings folder")
+# Its own help starts nothing and makes no folder, with or without a program
+# beside it (the source's launcher has none).
+@pytest.mark.parametrize("flag", ["--help", "-h"])
+def test_own_help_starts_nothing(launcher, tmp, flag):
+    result = subprocess.run(["sh", launcher, flag], capture_output=True, text=True, timeout=10,
+                            env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(tmp, "help-cfg")))
+    assert result.returncode == 0 and result.stderr == "" and result.stdout.startswith("Usage: tessaly-launch"), \
+        "%s: status %d, stderr %r, stdout %r" % (flag, result.returncode, result.stderr, result.stdout[:80])
+    status, err, lines = launch(launcher, tmp, [flag], config="help-cfg")
+    assert status == 0 and lines is None, "%s with a program: status %d, the program got %r" % (flag, status, lines)
+    assert not os.path.exists(os.path.join(tmp, "help-cfg")), "%s made a settings folder" % flag
 
-    # An existing folder keeps its mode; the program's status is the launcher's.
+
+def test_playing(launcher, tmp):
+    status, err, lines = launch(launcher, tmp, ["--playing", "--version"])
+    folder = os.path.join(tmp, "cfg", "tessaly")
+    assert status == 0 and lines == [folder, "@DEFAULT_MONITOR@", "--version"], \
+        "--playing: status %d, the program got %r" % (status, lines)
+
+
+def test_existing_folder_keeps_its_mode_and_the_status_is_the_programs(launcher, tmp):
+    folder = os.path.join(tmp, "cfg", "tessaly")
+    launch(launcher, tmp, [])
     os.chmod(folder, 0o755)
-    status, err, lines = launch(tmp, [], status=7)
-    check(status == 7 and lines == [folder, "-"], "status 7: status %d, the program got %r" % (status, lines))
-    check(mode_of(folder) == 0o755, "the mode of an existing folder changed to %o" % mode_of(folder))
+    status, err, lines = launch(launcher, tmp, [], status=7)
+    assert status == 7 and lines == [folder, "-"], "status 7: status %d, the program got %r" % (status, lines)
+    assert mode_of(folder) == 0o755, "the mode of an existing folder changed to %o" % mode_of(folder)
 
-    # Without XDG_CONFIG_HOME, or with an empty or relative one: ~/.config.
-    for config in (None, "", "relative"):
-        status, err, lines = launch(tmp, [], config=config)
-        home_folder = os.path.join(tmp, "home", ".config", "tessaly")
-        check(status == 0 and lines == [home_folder, "-"],
-              "XDG_CONFIG_HOME %r: status %d, the program got %r" % (config, status, lines))
-        check(mode_of(home_folder) == 0o700, "XDG_CONFIG_HOME %r: mode %o" % (config, mode_of(home_folder)))
 
-    # Failures: one line on stderr, status 1, the program not started.
+# Without XDG_CONFIG_HOME, or with an empty or relative one: ~/.config.
+@pytest.mark.parametrize("config", [None, "", "relative"])
+def test_home_config_folder(launcher, tmp, config):
+    status, err, lines = launch(launcher, tmp, [], config=config)
+    home_folder = os.path.join(tmp, "home", ".config", "tessaly")
+    assert status == 0 and lines == [home_folder, "-"], \
+        "XDG_CONFIG_HOME %r: status %d, the program got %r" % (config, status, lines)
+    assert mode_of(home_folder) == 0o700, "XDG_CONFIG_HOME %r: mode %o" % (config, mode_of(home_folder))
+
+
+# One line on stderr, status 1, the program not started.
+@pytest.mark.parametrize("options", [dict(config="a-file"), dict(config=None, home=None), dict(with_program=False)],
+                         ids=["the config folder is a file", "no HOME and no XDG_CONFIG_HOME",
+                              "no program beside the launcher"])
+def test_failures(launcher, tmp, options):
     with open(os.path.join(tmp, "a-file"), "w"):
         pass
-    for what, options in (("the config folder is a file", dict(config="a-file")),
-                          ("no HOME and no XDG_CONFIG_HOME", dict(config=None, home=None)),
-                          ("no program beside the launcher", dict(with_program=False))):
-        status, err, lines = launch(tmp, [], **options)
-        check(status == 1 and lines is None and len(err.splitlines()) == 1 and err.startswith("tessaly-launch: "),
-              "%s: status %d, stderr %r, the program got %r" % (what, status, err, lines))
-
-for failure in failures:
-    print("FAILED: " + failure, file=sys.stderr)
-sys.exit(1 if failures else 0)
+    status, err, lines = launch(launcher, tmp, [], **options)
+    assert status == 1 and lines is None and len(err.splitlines()) == 1 and err.startswith("tessaly-launch: "), \
+        "status %d, stderr %r, the program got %r" % (status, err, lines)

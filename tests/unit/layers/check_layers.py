@@ -1,55 +1,66 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Judges the #include lines of the product's sources against the layers.
 
-Bottom to top: platform (plain C++); platform/qt and platform/pulse beside
-each other; res, capture, settings and state; analysis; render; app; app/qt.
-A file may include its own folder and the layers below it, nothing above or
-beside it. Prints one line per offending include and exits 1 if any.
+The layers and what each builds on are CMake's (the DEPENDS of each
+tessaly_layer call), which the build writes to layer-graph.json. A file may
+include its own folder and the layers below it, nothing above or beside it.
+Prints one line per offending include and exits 1 if any.
+
+    check_layers.py --root SOURCE --graph BUILD/layer-graph.json
 """
 import argparse
+import json
 import pathlib
 import re
 import sys
 
-# folder -> the folders its files may include (besides the standard library
-# and the system's libraries, which come in angle brackets).
-PLAIN_BELOW_APP = ["platform", "res", "capture", "settings", "state", "analysis", "render"]
-ALLOWED = {
-    "platform": ["platform"],
-    "platform/qt": ["platform", "platform/qt"],
-    "platform/pulse": ["platform", "platform/pulse"],
-    "res": ["platform", "res"],
-    "capture": ["platform", "capture"],
-    "settings": ["platform", "settings"],
-    "state": ["platform", "state"],
-    "analysis": ["platform", "capture", "state", "analysis"],
-    "render": ["platform", "res", "capture", "state", "analysis", "render"],
-    "app": PLAIN_BELOW_APP + ["app"],
-    "app/qt": PLAIN_BELOW_APP + ["app", "app/qt", "platform/qt", "platform/pulse"],
-}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
-def layer_of(relative):
-    """The layer a path belongs to: its longest matching folder."""
-    if relative == "app/main.cpp":
-        return "app/qt"  # the program itself, on Qt
-    parts = pathlib.PurePosixPath(relative).parts
-    for depth in (2, 1):
-        folder = "/".join(parts[:depth])
-        if len(parts) > depth and folder in ALLOWED:
-            return folder
-    return None
+class Layers:
+    """The graph: each layer folder and the folders its files may include
+    (besides the standard library and the system's, in angle brackets)."""
+
+    def __init__(self, graph):
+        self.own_files_only = {folder: layer["own_files_only"] for folder, layer in graph.items()}
+        self.allowed = {}
+        for folder in graph:
+            reach, todo = set(), [folder]
+            while todo:
+                current = todo.pop()
+                if current not in reach:
+                    reach.add(current)
+                    todo += graph[current]["depends"]
+            self.allowed[folder] = reach
+
+    @staticmethod
+    def load(path):
+        with open(path, encoding="utf-8") as f:
+            return Layers(json.load(f))
+
+    def layer_of(self, relative):
+        """The layer a path belongs to: its longest matching folder."""
+        if relative == "app/main.cpp":
+            # The program itself, on Qt.
+            return "app/qt" if "app/qt" in self.allowed else None
+        parts = pathlib.PurePosixPath(relative).parts
+        for depth in range(len(parts) - 1, 0, -1):
+            folder = "/".join(parts[:depth])
+            if folder in self.allowed:
+                if self.own_files_only[folder] and len(parts) > depth + 1:
+                    return None  # a subfolder that is a layer of its own, not built here
+                return folder
+        return None
 
 
-def offences(root):
+def offences(root, layers):
     root = pathlib.Path(root)
     found = []
     for path in sorted(root.rglob("*")):
         if path.suffix not in (".h", ".cpp") or not path.is_file():
             continue
         relative = path.relative_to(root).as_posix()
-        layer = layer_of(relative)
+        layer = layers.layer_of(relative)
         if layer is None:
             continue
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
@@ -60,10 +71,10 @@ def offences(root):
             if ".." in pathlib.PurePosixPath(target).parts:
                 found.append(f"{relative}:{number}: {target}: reaches out of its folder with '..'")
                 continue
-            target_layer = layer_of(target)
+            target_layer = layers.layer_of(target)
             if target_layer is None:
                 found.append(f"{relative}:{number}: {target}: not a header of any layer")
-            elif target_layer not in ALLOWED[layer]:
+            elif target_layer not in layers.allowed[layer]:
                 found.append(f"{relative}:{number}: {target}: {layer} may not include {target_layer}")
     return found
 
@@ -71,8 +82,9 @@ def offences(root):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
+    parser.add_argument("--graph", required=True)
     args = parser.parse_args()
-    found = offences(args.root)
+    found = offences(args.root, Layers.load(args.graph))
     for line in found:
         print(line)
     print(f"{len(found)} includes against the layers")
