@@ -39,6 +39,7 @@ QtTrayIcon::QtTrayIcon(unsigned iconId, const QImage& picture, const QString& ti
 
   statusNotifier_ = StatusNotifierHostRegistered();
   if (statusNotifier_) {
+    menuPoint_.emplace();
     // The menu is built once and then only relabelled: a StatusNotifier host
     // holds on to its items, and Qt exports only the submenus that exist
     // when the menu is attached.
@@ -113,16 +114,22 @@ void QtTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
       event.kind = TrayEvent::Activate;
+      if (menuPoint_) menuPoint_->Take();
       break;
     case QSystemTrayIcon::DoubleClick:
       event.kind = TrayEvent::DoubleClick;
       break;
     case QSystemTrayIcon::Context: {
-      // A host that asks for the menu instead of showing the exported one.
+      // A host that asks for the menu instead of showing the exported one,
+      // where it says; the pointer only when it said nowhere.
       event.kind = TrayEvent::ContextMenu;
-      const QPoint at = QCursor::pos();
+      const std::optional<QPoint> asked = menuPoint_ ? menuPoint_->Take() : std::nullopt;
+      const QPoint at = asked.value_or(QCursor::pos());
       event.at = Point{at.x(), at.y()};
-      break;
+      // Once the host's call has been answered: the menu runs until the
+      // user closes it, and the host waits for the answer meanwhile.
+      QMetaObject::invokeMethod(&icon_, [this, event] { Report(event); }, Qt::QueuedConnection);
+      return;
     }
     default:
       return;

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <optional>
 
+#include "platform/qt/status_notifier_point.h"
 #include "platform/qt/window_events.h"
 
 class QtTrayIcon final {
@@ -67,5 +69,7 @@ class QtTrayIcon final {
   int depth_ = 0;
   std::function<void()> handlersDone_;
   XEmbedMouse xembedMouse_{*this};
+  // Only while the icon is a StatusNotifier item.
+  std::optional<StatusNotifierPoint> menuPoint_;
   QSystemTrayIcon icon_;
 };

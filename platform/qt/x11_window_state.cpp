@@ -203,13 +203,6 @@ void SetX11WindowType(QWidget* window, bool utility) {
   xcb_flush(connection);
 }
 
-void RemoveTransientFor(QWidget* window) {
-  xcb_connection_t* connection = X11Connection();
-  if (connection == nullptr) return;
-  xcb_delete_property(connection, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
-  xcb_flush(connection);
-}
-
 void ActivateX11Window(QWidget* window) {
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) return;

@@ -36,10 +36,6 @@ void SetStateWhileMapped(QWidget* window, const char* state, bool on);
 // read the type again when it changes.
 void SetX11WindowType(QWidget* window, bool utility);
 
-// Takes WM_TRANSIENT_FOR off a window that is not mapped: a window of its own
-// that names no window it belongs to.
-void RemoveTransientFor(QWidget* window);
-
 // Asks the window manager to raise the window and give it the keyboard, as
 // a pager does for a click of the user's: focus-stealing prevention lets
 // such a request through.
