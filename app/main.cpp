@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   KeepPlainXImagesToThisProgram();
   QApplication::setApplicationName(QStringLiteral("Tessaly"));
+  // The desktop entry's name: a Wayland compositor takes it as the app id and
+  // finds the icon and name there.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tessaly.Tessaly"));
   // The main window's run alone decides when the program ends, not the
   // closing of some last window such as a message box.
   QApplication::setQuitOnLastWindowClosed(false);

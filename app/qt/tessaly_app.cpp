@@ -41,14 +41,14 @@ void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg, DisplayLossGuard& displ
   QtWindowEvents& events = host.Events();
   events.leftButtonDown = [&dlg](Point p) { dlg.OnLButtonDown(p); };
   events.leftButtonDoubleClick = [&dlg](Point p) { dlg.OnLButtonDblClk(p); };
-  events.keyDown = [&dlg](int virtualKey) { return dlg.PreTranslateKeyDown(virtualKey); };
+  events.keyDown = [&dlg](WindowKey key) { return dlg.PreTranslateKeyDown(key); };
   events.contextMenu = [&dlg](Point p) { dlg.OnWindowContextMenu(p); };
   events.timer = [&dlg](unsigned id) { dlg.OnTimer(id); };
   events.close = [&dlg, &displayLoss] {
     displayLoss.Stopped();
     dlg.OnClose();
   };
-  events.trayNotify = [&dlg](unsigned id, unsigned message) { dlg.OnTrayNotify(id, message); };
+  events.trayNotify = [&dlg](unsigned id, const TrayEvent& event) { dlg.OnTrayNotify(id, event); };
   events.trayMenu = [&dlg] { return dlg.TrayMenu(); };
   events.trayCommand = [&dlg](int command) { dlg.OnCommand(command); };
   events.aboutBox = [&host] { RunAboutDialog(host.Widget()); };

@@ -62,7 +62,7 @@ TEST_F(OutOfMemory, NoFrameEndsStartUpLikeACaptureThatCannotOpen) {
 
     EXPECT_EQ(stderrText, "Tessaly: out of memory for the recording frame\n");
     EXPECT_TRUE(Warnings().empty());
-    EXPECT_FALSE(window.trayIcon.has_value());
+    EXPECT_FALSE(window.trayIconId.has_value());
     EXPECT_EQ(window.dialogResult, 2);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(window.presentCount.load(), 0);

@@ -92,9 +92,9 @@ TEST_F(TwoMonitors, FullScreenCoversTheMonitorHoldingTheWindowWhenItStarts) {
     host.rect = c.window;
     dlg.OnToggleFullScreen();
     dlg.OnTimer(kRedrawTimerId);
-    const FakeWindowHost::Present present = host.LastPresent();
-    ASSERT_TRUE(present.destination.has_value());
-    EXPECT_EQ(*present.destination, c.corner);
+    const FakeWindowHost::Presented present = host.LastPresent();
+    ASSERT_TRUE(present.monitor.has_value());
+    EXPECT_EQ(*present.monitor, (Rect{c.corner.x, c.corner.y, c.corner.x + c.size.cx, c.corner.y + c.size.cy}));
     EXPECT_EQ(present.size, c.size);
     EXPECT_EQ(Layout(), LayoutFor(c.size));
     // Back where it was, on its own monitor.
