@@ -13,15 +13,13 @@ private bus standing in for the system bus.
 """
 
 import os
-import re
 import shutil
-import subprocess
 
 import dbus
 
 from headless_desktop import HeadlessDesktop, check
 
-KWIN_SCRIPTING = "org.kde.KWin"
+KWIN = "org.kde.KWin"
 
 
 class PlasmaRig(HeadlessDesktop):
@@ -109,44 +107,12 @@ class PlasmaRig(HeadlessDesktop):
 
     # ---- KWin's own calls ----
 
-    def kwin_script(self, code, timeout=10):
-        """Runs a KWin script; what it print()ed, as lines. The script runs
-        in kwin itself, which sees every window, Wayland ones included."""
-        path = os.path.join(self.dir, "kwin-script-%d.js" % len(self.timings))
-        marker = "tessaly-script-%d" % id(path)
-        with open(path, "w") as f:
-            f.write('print("%s begin");\n%s\nprint("%s end");\n' % (marker, code, marker))
-        os.chmod(path, 0o644)
-        scripting = dbus.Interface(self.bus().get_object(KWIN_SCRIPTING, "/Scripting"), "org.kde.kwin.Scripting")
-        number = scripting.loadScript(path, marker)
-        script = dbus.Interface(self.bus().get_object(KWIN_SCRIPTING, "/Scripting/Script%d" % number),
-                                "org.kde.kwin.Script")
-        offset = os.path.getsize(self.kwin.log)
-        script.run()
-
-        def output():
-            with open(self.kwin.log, errors="replace") as f:
-                f.seek(offset)
-                text = f.read()
-            if "%s end" % marker not in text:
-                return None
-            body = text.split("%s begin" % marker, 1)[1].split("%s end" % marker, 1)[0]
-            return [re.sub(r"^.*?js: ", "", line) for line in body.splitlines() if line.strip()]
-        try:
-            return self.ready("kwin's script", output, timeout)
-        finally:
-            self.timings.pop()
-            try:
-                scripting.unloadScript(marker)
-            except dbus.DBusException:
-                pass
-
     def screenshot(self):
         """The screen as KWin composes it (an X GetImage of the root misses
         what KWin draws with OpenGL)."""
         from PIL import Image
         read_fd, write_fd = os.pipe()
-        shots = dbus.Interface(self.bus().get_object(KWIN_SCRIPTING, "/org/kde/KWin/ScreenShot2"),
+        shots = dbus.Interface(self.bus().get_object(KWIN, "/org/kde/KWin/ScreenShot2"),
                                "org.kde.KWin.ScreenShot2")
         try:
             meta = shots.CaptureArea(0, 0, self.screen[0], self.screen[1], {"native-resolution": True},
