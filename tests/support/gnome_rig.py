@@ -21,7 +21,7 @@ import re
 
 import dbus
 
-from headless_desktop import DesktopFailure, HeadlessDesktop, check
+from headless_desktop import HeadlessDesktop, check
 
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
 UNSAFE = "unsafe-mode@tessaly.test"
@@ -56,10 +56,7 @@ class GnomeRig(HeadlessDesktop):
 
     def _start_desktop(self):
         self.env.update({"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome",
-                         "XDG_SESSION_TYPE": "wayland" if self.wayland else "x11",
-                         # Keeps the shell from reading the machine's own settings
-                         # changes while the test runs.
-                         "GSETTINGS_BACKEND": "dconf"})
+                         "XDG_SESSION_TYPE": "wayland" if self.wayland else "x11"})
         extensions_dir = os.path.join(self.home, ".local", "share", "gnome-shell", "extensions", UNSAFE)
         self.user_file(os.path.join(extensions_dir, "metadata.json"), json.dumps(UNSAFE_METADATA))
         self.user_file(os.path.join(extensions_dir, "extension.js"), UNSAFE_EXTENSION)
@@ -105,7 +102,7 @@ class GnomeRig(HeadlessDesktop):
     def _eval_ok(self, code):
         try:
             ok, result = self._shell("/org/gnome/Shell", "org.gnome.Shell").Eval(code)
-            return ok and result == "true" or (ok and code == "1")
+            return bool(ok) and str(result) in ("true", "1")
         except dbus.DBusException:
             return False
 
@@ -171,6 +168,3 @@ class GnomeRig(HeadlessDesktop):
         """The title of the window the shell gives the keyboard, or ""."""
         return json.loads(self.eval("global.display.focus_window ? global.display.focus_window.get_title() : ''"))
 
-
-if __name__ == "__main__":
-    raise SystemExit(DesktopFailure.__name__ + ": use scripts/desktops")

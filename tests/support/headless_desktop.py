@@ -8,6 +8,8 @@ StatusNotifier and dbusmenu calls a tray test needs.
 Everything started is stopped again by pid: the process trees we started
 (psutil), then whatever still runs under the rig's uid."""
 
+import io
+import itertools
 import os
 import re
 import shutil
@@ -23,6 +25,7 @@ from PIL import Image
 
 SCREEN = (1280, 800)
 SNI_WATCHER = "org.kde.StatusNotifierWatcher"
+_rig_numbers = itertools.count()
 
 # Our buses let root (the test) in as well as the rig's user: the test talks
 # to the desktop and to the program the user runs without changing uid.
@@ -197,7 +200,7 @@ class HeadlessDesktop:
             os.chmod("/tmp/.X11-unix", 0o1777)
         self.dir = tempfile.mkdtemp(prefix="tdsk-", dir="/tmp")
         os.chmod(self.dir, 0o755)
-        self.user = "tessaly-d%d" % os.getpid()
+        self.user = "tessaly-d%d-%d" % (os.getpid(), next(_rig_numbers))
         subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", self.user],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self._user_made = True
@@ -357,6 +360,12 @@ class HeadlessDesktop:
         m = re.search(r'= "(.*)"', name)
         return m.group(1) if m else None
 
+    def work_area(self):
+        """The window manager's work area (x, y, width, height) on the X
+        display, or None while it has set none."""
+        m = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.x("xprop", "-root", "_NET_WORKAREA", check_status=False))
+        return tuple(int(v) for v in m.groups()) if m else None
+
     def find_windows(self, name=None, pid=None, only_visible=True):
         """Ids of the X windows whose title matches the regular expression
         name (and/or whose _NET_WM_PID is pid)."""
@@ -397,7 +406,7 @@ class HeadlessDesktop:
         out = subprocess.run(["import", "-window", "root", "png:-"], env=self.x_env(), stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, timeout=30)
         check(out.returncode == 0, "import failed: %s" % out.stderr.decode(errors="replace").strip())
-        image = Image.open(__import__("io").BytesIO(out.stdout))
+        image = Image.open(io.BytesIO(out.stdout))
         return image.convert("RGB")
 
     def keys(self, *names):

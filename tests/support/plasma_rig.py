@@ -67,6 +67,11 @@ class PlasmaRig(HeadlessDesktop):
             self.plasmashell = self.spawn(["plasmashell", "--no-respawn"], env=env, log="plasmashell.log")
             self.ready("Plasma's system tray (StatusNotifier host)", self.sni_host_registered, 40,
                        interval=0.1, alive=self.plasmashell)
+            # The panel comes a few seconds after the tray; windows placed
+            # before it would be moved under the test's feet.
+            self.ready("Plasma's panel (a work area short of the screen)",
+                       lambda: (self.work_area() or (0, 0) + self.screen)[3] < self.screen[1], 30, interval=0.1,
+                       alive=self.plasmashell)
 
     def _start_kwin_wayland(self):
         # /usr/bin/kwin_wayland carries file capabilities that an unprivileged
