@@ -179,9 +179,12 @@ class HeadlessDesktop:
         self._started = []
         if self._user_made:
             # Daemons that forked away from our trees (kdeinit5, kded5,
-            # Xwayland's helpers) still carry the rig's uid.
+            # Xwayland's helpers) still carry the rig's uid. Only those
+            # started since the user was made: a uid can be a recycled one
+            # whose old owner's processes are not ours.
             uid = self._uid
-            left = [p for p in psutil.process_iter(["uids"]) if p.info["uids"] and p.info["uids"].real == uid]
+            left = [p for p in psutil.process_iter(["uids", "create_time"])
+                    if p.info["uids"] and p.info["uids"].real == uid and p.info["create_time"] >= self._user_since]
             end_processes(left)
             subprocess.run(["userdel", self.user], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self._user_made = False
@@ -204,6 +207,7 @@ class HeadlessDesktop:
         subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", self.user],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self._user_made = True
+        self._user_since = time.time() - 1
         self._uid = int(subprocess.run(["id", "-u", self.user], check=True, stdout=subprocess.PIPE,
                                        text=True).stdout)
         self.home = self.private_dir("home")
@@ -303,25 +307,35 @@ class HeadlessDesktop:
 
     def start_xvfb(self):
         """An Xvfb of the user's with a cookie of its own; sets display and
-        xauthority."""
+        xauthority. The display number is ours to choose, high above those
+        that other X servers on the machine take (some run without lock
+        files, so Xvfb's own search from :0 can land on a taken number)."""
         self.xauthority = os.path.join(self.dir, "Xauthority")
         write_wildcard_cookie(self.xauthority)
         shutil.chown(self.xauthority, self.user, self.user)
         os.chmod(self.xauthority, 0o600)
-        read_fd, write_fd = os.pipe()
-        full_env = dict(self.env)
-        with open(os.path.join(self.dir, "xvfb.log"), "ab") as out:
-            process = subprocess.Popen(
-                self._as_user(["Xvfb", "-displayfd", str(write_fd), "-auth", self.xauthority, "-nolisten", "tcp",
-                               "-screen", "0", "%dx%dx24" % self.screen, "+extension", "RANDR"], full_env),
-                cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                pass_fds=(write_fd,), start_new_session=True)
-        os.close(write_fd)
-        self._started.append(process)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        check(number.isdigit(), "Xvfb gave no display number (see %s/xvfb.log)" % self.dir)
-        self.set_display(":" + number, self.xauthority)
+        first = 100 + (os.getpid() * 7 + next(_rig_numbers)) % 800
+        for number in range(first, first + 20):
+            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+                continue
+            read_fd, write_fd = os.pipe()
+            with open(os.path.join(self.dir, "xvfb.log"), "ab") as out:
+                process = subprocess.Popen(
+                    self._as_user(["Xvfb", ":%d" % number, "-displayfd", str(write_fd), "-auth", self.xauthority,
+                                   "-nolisten", "tcp", "-screen", "0", "%dx%dx24" % self.screen,
+                                   "+extension", "RANDR"], self.env),
+                    cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                    pass_fds=(write_fd,), start_new_session=True)
+            os.close(write_fd)
+            # Xvfb writes the number once it accepts clients, or ends.
+            with os.fdopen(read_fd) as f:
+                answer = f.readline().strip()
+            if answer == str(number):
+                self._started.append(process)
+                self.set_display(":%d" % number, self.xauthority)
+                return
+            process.wait()
+        raise DesktopFailure("Xvfb found no free display from :%d (see %s/xvfb.log)" % (first, self.dir))
 
     def set_display(self, display, xauthority):
         self.display = display
