@@ -57,6 +57,9 @@ void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg, DisplayLossGuard& displ
 }  // namespace
 
 bool CTessalyApp::InitInstance() {
+  // First: the display can go away at any moment from here on, also while
+  // the sound driver and the windows are still being made.
+  DisplayLossGuard displayLoss;
   ReportNativeWayland();
   // Declared in this order so that they go in reverse: the main window before
   // the desktop window it uses, both before the driver of its capture.
@@ -66,20 +69,24 @@ bool CTessalyApp::InitInstance() {
   {
     QtWindowHost host(kMeterClientSize, TrayPicture());
     CTessalyDlg dlg(&host);
-    DisplayLossGuard displayLoss;
     ConnectEvents(host, dlg, displayLoss);
     bool running = false;
+    bool closeRequested = false;
     // SIGTERM, SIGINT and SIGHUP close the program as Alt+F4 does.
-    const QtCloseSignals closeSignals([&host, &running] {
+    const QtCloseSignals closeSignals([&host, &running, &closeRequested] {
       if (running) {
         host.PostClose();
       } else {
+        closeRequested = true;
         CloseWarningBoxes();
       }
     });
 
     if (dlg.OnInitDialog()) {
       running = true;
+      // A signal taken during the start (by a nested event loop) closes
+      // the meter as soon as it runs.
+      if (closeRequested) host.PostClose();
       displayLoss.Running(&dlg);
       host.Show();
       QApplication::exec();
