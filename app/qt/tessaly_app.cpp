@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/qt/about_dlg.h"
@@ -12,6 +15,7 @@
 #include "platform/pulse/pulse_wave_in.h"
 #include "platform/qt/close_signals.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/settings_folder_lock.h"
 #include "platform/qt/window_host.h"
 #include "res/app_icon.h"
 
@@ -54,12 +58,35 @@ void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg, DisplayLossGuard& displ
   events.aboutBox = [&host] { RunAboutDialog(host.Widget()); };
 }
 
+// The settings file lives in the working directory.
+std::string SettingsFolder() {
+  std::error_code gone;
+  std::filesystem::path folder = std::filesystem::current_path(gone);
+  if (gone) folder = std::filesystem::path(".");
+  return folder.string();
+}
+
+// Another start in this settings folder handed over to this meter: the user
+// asked for it, so it shows (also when hidden from the tray) and comes up.
+void BringToFront(WindowHost& window) {
+  if (!window.IsVisible()) window.Show();
+  window.SetForeground();
+}
+
 }  // namespace
 
 bool CTessalyApp::InitInstance() {
   // First: the display can go away at any moment from here on, also while
   // the sound driver and the windows are still being made.
   DisplayLossGuard displayLoss;
+  // Before the settings are read: a second meter in this folder would save
+  // its choices over this one's.
+  QtSettingsFolderLock::Outcome claim = QtSettingsFolderLock::Outcome::kFailed;
+  const std::unique_ptr<QtSettingsFolderLock> folderLock = QtSettingsFolderLock::Claim(SettingsFolder(), claim);
+  if (claim != QtSettingsFolderLock::Outcome::kHeld) {
+    m_nExitCode = claim == QtSettingsFolderLock::Outcome::kHandedOver ? 0 : 1;
+    return false;
+  }
   ReportNativeWayland();
   // Declared in this order so that they go in reverse: the main window before
   // the desktop window it uses, both before the driver of its capture.
@@ -89,7 +116,9 @@ bool CTessalyApp::InitInstance() {
       if (closeRequested) host.PostClose();
       displayLoss.Running(&dlg);
       host.Show();
+      folderLock->OnBringToFront([&host] { BringToFront(host); });
       QApplication::exec();
+      folderLock->OnBringToFront(nullptr);
       // Should the loop end some other way, the close sequence still runs:
       // the worker must be stopped before the window goes.
       displayLoss.Stopped();

@@ -1,10 +1,12 @@
 """tessaly-launch: the settings folder it makes and enters, the arguments it
-hands on unchanged, --playing, and its failures. A stand-in program beside a
+hands on unchanged, --playing in a folder of its own, the autostart entry
+it writes and removes, and its failures. A stand-in program beside a
 copy of the launcher records what it was given.
 
     launcher_test.py LAUNCHER"""
 
 import os
+import shlex
 import shutil
 import stat
 import subprocess
@@ -73,8 +75,38 @@ with tempfile.TemporaryDirectory() as tmp:
     check(not os.path.exists(os.path.join(tmp, "ran")), "an argument was run as a command")
 
     status, err, lines = launch(tmp, ["--playing", "--version"])
-    check(status == 0 and lines == [folder, "@DEFAULT_MONITOR@", "--version"],
+    playing_folder = os.path.join(folder, "playing")
+    check(status == 0 and lines == [playing_folder, "@DEFAULT_MONITOR@", "--version"],
           "--playing: status %d, the program got %r" % (status, lines))
+    check(mode_of(playing_folder) == 0o700, "the playing folder has mode %o" % mode_of(playing_folder))
+
+    # Start at login: an entry that desktop-file-validate accepts and whose
+    # Exec, taken apart as a desktop does, starts this launcher at login.
+    entry = os.path.join(tmp, "cfg", "autostart", "io.github.tessaly.Tessaly.desktop")
+    for extra, tail in (([], ["--at-login"]), (["--playing"], ["--at-login", "--playing"])):
+        status, err, lines = launch(tmp, ["--autostart", *extra])
+        check(status == 0 and lines is None and os.path.isfile(entry),
+              "--autostart %r: status %d, stderr %r, the program got %r" % (extra, status, err, lines))
+        if not os.path.isfile(entry):
+            continue
+        validated = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+        check(validated.returncode == 0 and validated.stdout == "",
+              "--autostart %r: desktop-file-validate: %s" % (extra, validated.stdout + validated.stderr))
+        with open(entry) as f:
+            exec_line = [line for line in f.read().splitlines() if line.startswith("Exec=")]
+        words = shlex.split(exec_line[0][len("Exec="):]) if len(exec_line) == 1 else []
+        check(len(words) == len(tail) + 1 and os.path.basename(words[0]) == "tessaly-launch"
+              and os.path.isabs(words[0]) and words[1:] == tail, "--autostart %r: %r" % (extra, exec_line))
+    status, err, lines = launch(tmp, ["--at-login"])
+    check(status == 0 and lines == [folder, "-"], "--at-login: status %d, the program got %r" % (status, lines))
+    status, err, lines = launch(tmp, ["--autostart", "--version"])
+    check(status == 1 and err.startswith("tessaly-launch: ") and lines is None,
+          "--autostart --version: status %d, stderr %r" % (status, err))
+    status, err, lines = launch(tmp, ["--no-autostart"])
+    check(status == 0 and lines is None and not os.path.exists(entry),
+          "--no-autostart: status %d, stderr %r, the entry is there: %s" % (status, err, os.path.exists(entry)))
+    status, err, lines = launch(tmp, ["--no-autostart"])
+    check(status == 0, "--no-autostart without an entry: status %d, stderr %r" % (status, err))
 
     # An existing folder keeps its mode; the program's status is the launcher's.
     os.chmod(folder, 0o755)
