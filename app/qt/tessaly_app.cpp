@@ -1,8 +1,12 @@
 #include "app/qt/tessaly_app.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QString>
 #include <QImage>
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -58,6 +62,30 @@ void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg, DisplayLossGuard& displ
   events.aboutBox = [&host] { RunAboutDialog(host.Widget()); };
 }
 
+// The boxes the capture showed, so that a failed start that showed none can.
+std::atomic<int>& StartWarnings() {
+  static std::atomic<int> shown{0};
+  return shown;
+}
+
+void ShowCountedWarningBox(const char* text) {
+  StartWarnings().fetch_add(1);
+  ShowWarningBox(text);
+}
+
+void ShowStartFailure(const std::optional<PulseOpenFailure>& failure) {
+  QString text;
+  if (!failure) {
+    text = QCoreApplication::translate("Tessaly", "Tessaly 无法启动，原因见标准错误输出。");
+  } else if (failure->source.empty()) {
+    text = QCoreApplication::translate("Tessaly", "无法从默认的声音输入录音：%1").arg(QString::fromStdString(failure->reason));
+  } else {
+    text = QCoreApplication::translate("Tessaly", "无法从声音输入“%1”录音：%2")
+               .arg(QString::fromStdString(failure->source), QString::fromStdString(failure->reason));
+  }
+  ShowFinalWarningBox(text);
+}
+
 // The settings file lives in the working directory.
 std::string SettingsFolder() {
   std::error_code gone;
@@ -90,9 +118,10 @@ bool CTessalyApp::InitInstance() {
   ReportNativeWayland();
   // Declared in this order so that they go in reverse: the main window before
   // the desktop window it uses, both before the driver of its capture.
-  const std::unique_ptr<WaveInDriver> driver = CreatePulseWaveInDriver();
+  const std::unique_ptr<PulseWaveInDriver> driver = CreatePulseWaveInDriver();
   SetWaveInDriver(driver.get());
-  SetMessageSink(&ShowWarningBox);
+  StartWarnings().store(0);
+  SetMessageSink(&ShowCountedWarningBox);
   {
     QtWindowHost host(kMeterClientSize, TrayPicture());
     CTessalyDlg dlg(&host);
@@ -125,6 +154,9 @@ bool CTessalyApp::InitInstance() {
       if (!host.Ended()) dlg.OnClose();
     } else {
       m_nExitCode = 1;
+      // Started from a desktop menu, stderr goes where nobody looks: a start
+      // that failed without a box of its own says why in one.
+      if (StartWarnings().load() == 0 && !closeRequested) ShowStartFailure(driver->LastOpenFailure());
     }
   }
   SetMessageSink(nullptr);
