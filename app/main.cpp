@@ -9,6 +9,7 @@
 #include "app/qt/tessaly_app.h"
 #include "platform/qt/close_signals.h"
 #include "platform/qt/display_probe.h"
+#include "platform/qt/ui_text.h"
 
 int main(int argc, char** argv) {
   // First of all: a close signal while Qt connects to the display or the
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   startWatch.reset();
   KeepPlainXImagesToThisProgram();
   QApplication::setApplicationName(QStringLiteral("Tessaly"));
+  // Menus and boxes in the user's language where there is a translation.
+  QTranslator translator;
+  InstallUiTranslator(translator);
   // The main window's run alone decides when the program ends, not the
   // closing of some last window such as a message box.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/about_config.h"
+#include "platform/qt/ui_text.h"
 #include "res/resource_ids.h"
 
 namespace {
@@ -84,7 +85,7 @@ void CAboutDlg::OnInitDialog() {
     valueX = std::max(valueX, label->x() + label->sizeHint().width() + gap);
   }
   for (const auto& row : rows) AddStatic(row.id, valueX, du.Y(row.y), du.X(row.cx), du.Y(11), row.value);
-  AddStatic(0, du.X(4), du.Y(82), du.X(114), du.Y(11), QStringLiteral("欢迎大家到下面网址提出建议或留言"));
+  AddStatic(0, du.X(4), du.Y(82), du.X(114), du.Y(11), UiText("欢迎大家到下面网址提出建议或留言"));
 
   m_link = AddStatic(IDC_ABOUT_LINK, du.X(10), du.Y(93), du.X(96), du.Y(18),
                      QStringLiteral("  ") + QString::fromUtf8(AboutLinkBase) + QStringLiteral("\n") +

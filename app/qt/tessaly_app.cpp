@@ -20,6 +20,7 @@
 #include "platform/qt/close_signals.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/settings_folder_lock.h"
+#include "platform/qt/ui_text.h"
 #include "platform/qt/window_host.h"
 #include "res/app_icon.h"
 

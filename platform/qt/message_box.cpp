@@ -8,6 +8,8 @@
 #include <QString>
 #include <QThread>
 
+#include "platform/qt/ui_text.h"
+
 namespace {
 
 void MakeRoomForTheCaption(QMessageBox& box) {
@@ -31,7 +33,7 @@ void RunWarningBox(const QString& text) {
 }  // namespace
 
 void ShowWarningBox(const char* text) {
-  const QString message = QString::fromUtf8(text);
+  const QString message = UiText(text);
   if (qApp == nullptr) return;
   if (QThread::currentThread() == qApp->thread()) {
     RunWarningBox(message);

@@ -2,7 +2,8 @@
 #pragma once
 #include <QString>
 
-// A warning box captioned "Tessaly" with one OK button. On the UI thread it
+// A warning box captioned "Tessaly" with one OK button; text in the UI's
+// language (platform/qt/ui_text.h). On the UI thread it
 // returns when the box is closed; from another thread it only queues the box,
 // so that no thread ever waits on the UI thread.
 void ShowWarningBox(const char* text);
