@@ -49,6 +49,7 @@ PulseRecorder::~PulseRecorder() {
     pa_operation_unref(pendingFlush_);
     pendingFlush_ = nullptr;
   }
+  follower_.reset();
   if (stream_ != nullptr) {
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_read_callback(stream_, nullptr, nullptr);
@@ -92,6 +93,7 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
     return OpenFailed(error != 0 ? error : PA_ERR_TIMEOUT);
   }
   opened_ = true;
+  if (RecordsDefaultMonitor()) follower_ = std::make_unique<DefaultMonitorFollower>(context, stream_);
   silenceTimer_ = pa_context_rttime_new(context, PA_USEC_INVALID, &OnSilence, this);
   if (silenceTimer_ == nullptr) return OpenFailed(pa_context_errno(context));
   return kWaveInOk;

@@ -16,9 +16,11 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/pulse/connection.h"
+#include "platform/pulse/default_monitor.h"
 #include "platform/sleep.h"
 #include "platform/wave_in.h"
 
@@ -82,6 +84,8 @@ class PulseRecorder final : public WaveInDevice, private SleepCompanion {
   // says why it failed, in one line.
   bool opened_ = false;
   bool silenceArmed_ = false;
+  // With PULSE_SOURCE=@DEFAULT_MONITOR@: the stream follows the default output.
+  std::unique_ptr<DefaultMonitorFollower> follower_;
   std::string openFailureSource_;
   std::string openFailureReason_;
   pa_usec_t lastSampleAt_ = 0;  // the last delivery, or the start of the recording
