@@ -3,6 +3,7 @@
 #include "app/transparency.h"
 #include "app/tessaly_dlg.h"
 #include "platform/monitors.h"
+#include "render/full_screen_surface.h"
 #include "render/meter_fullscreen.h"
 
 void CTessalyDlg::OnLButtonDown(Point) {
@@ -75,6 +76,7 @@ void CTessalyDlg::OnToggleFullScreen() {
     if (m_pWnd->HasWindowControl()) m_ptWindow = {rect.left, rect.top};
     // Full screen covers the monitor that holds the window now.
     FitFullScreenToMonitor(this, MonitorHolding(m_pWnd->Monitors(), rect));
+    if (!AcquireFullScreenSurface(this)) return;
     // Forced into the topmost band without touching the user's choice.
     m_pWnd->SetTopmostBand(true);
     m_bClickThroughSaved = m_bClickThrough;

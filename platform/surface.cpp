@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/pixel_font.h"
@@ -78,34 +79,59 @@ void FillSpan(Bitmap& bitmap, const Span& span, COLORREF color) {
 
 namespace {
 std::atomic<std::uint64_t> g_nextBitmapGeneration{1};
+
+std::size_t PixelBytes(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+}
 }  // namespace
 
 Bitmap::Bitmap(int width, int height) { Create(width, height); }
 
+Bitmap::Bitmap(const Bitmap& other) { *this = other; }
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this == &other) return *this;
+  Create(other.width_, other.height_);
+  if (!Empty()) std::memcpy(pixels_.get(), other.pixels_.get(), PixelBytes(width_, height_));
+  return *this;
+}
+
 void Bitmap::Create(int width, int height) {
   generation_ = g_nextBitmapGeneration.fetch_add(1, std::memory_order_relaxed);
   if (width <= 0 || height <= 0) width = height = 0;
+  pixels_.reset();
+  width_ = height_ = 0;
+  if (width == 0) return;
+  pixels_ = std::make_unique<std::uint8_t[]>(PixelBytes(width, height));
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+}
+
+bool Bitmap::TryCreate(int width, int height) {
+  Release();
+  if (width <= 0 || height <= 0) return true;
+  pixels_.reset(new (std::nothrow) std::uint8_t[PixelBytes(width, height)]());
+  if (pixels_ == nullptr) return false;
+  width_ = width;
+  height_ = height;
+  return true;
 }
 
 void Bitmap::Release() {
   generation_ = g_nextBitmapGeneration.fetch_add(1, std::memory_order_relaxed);
   width_ = height_ = 0;
-  pixels_.clear();
-  pixels_.shrink_to_fit();
+  pixels_.reset();
 }
 
 COLORREF Bitmap::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  const std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * Stride() + x * 3;
+  const std::uint8_t* p = pixels_.get() + static_cast<std::size_t>(y) * Stride() + x * 3;
   return MakeColor(p[0], p[1], p[2]);
 }
 
 void Bitmap::SetPixel(int x, int y, COLORREF color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * Stride() + x * 3;
+  std::uint8_t* p = pixels_.get() + static_cast<std::size_t>(y) * Stride() + x * 3;
   p[0] = RedOf(color);
   p[1] = GreenOf(color);
   p[2] = BlueOf(color);
