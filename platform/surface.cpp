@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include <sys/mman.h>
+
 #include "platform/pixel_font.h"
 
 namespace {
@@ -80,6 +82,22 @@ void FillSpan(Bitmap& bitmap, const Span& span, COLORREF color) {
 namespace {
 std::atomic<std::uint64_t> g_nextBitmapGeneration{1};
 
+// Fresh memory costs a page fault per 4 KiB page at its first touch: tens of
+// microseconds each on a virtual machine, a quarter of a second for a 4K
+// screen's surface. In 2 MiB pages it is a few dozen faults.
+void PreferLargePages(std::uint8_t* data, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+  // Only advice: where the system has no large pages the pixels work as they are.
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 std::size_t PixelBytes(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
 }
@@ -110,8 +128,11 @@ void Bitmap::Create(int width, int height) {
 bool Bitmap::TryCreate(int width, int height) {
   Release();
   if (width <= 0 || height <= 0) return true;
-  pixels_.reset(new (std::nothrow) std::uint8_t[PixelBytes(width, height)]());
+  const std::size_t bytes = PixelBytes(width, height);
+  pixels_.reset(new (std::nothrow) std::uint8_t[bytes]);
   if (pixels_ == nullptr) return false;
+  PreferLargePages(pixels_.get(), bytes);
+  std::memset(pixels_.get(), 0, bytes);
   width_ = width;
   height_ = height;
   return true;
