@@ -3,6 +3,7 @@
 #include "app/transparency.h"
 #include "app/tessaly_dlg.h"
 #include "platform/monitors.h"
+#include "render/full_screen_surface.h"
 #include "render/meter_fullscreen.h"
 
 void CTessalyDlg::OnLButtonDown(Point) {
@@ -79,6 +80,7 @@ void CTessalyDlg::OnToggleFullScreen() {
     // Full screen covers the monitor that holds the window now, from the
     // next present on.
     FitFullScreenToMonitor(this, MonitorHolding(m_pWnd->Monitors(), rect));
+    if (!AcquireFullScreenSurface(this)) return;
     m_pWnd->EnterFullScreen(
         Rect{m_ptFullScreen.x, m_ptFullScreen.y, m_ptFullScreen.x + m_cxScreen, m_ptFullScreen.y + m_cyScreen});
     // Forced into the topmost band without touching the user's choice.

@@ -79,7 +79,6 @@ TEST_F(WindowModes, ApplyAlphaLevelLeavesTheStoredLevelAndTakesUnknownLevelsAsOp
 TEST_F(WindowModes, PresentCopiesTheSurfaceOfTheCurrentMode) {
   dlg.m_dcBack.FillSolidRect(Rect{0, 0, 300, 150}, 0x000000);
   dlg.m_dcBack.FillSolidRect(Rect{7, 8, 22, 12}, 0xEE799F);
-  dlg.m_dcFull.FillSolidRect(Rect{0, 0, 1280, 800}, 0x123456);
 
   PresentLayered(&dlg);
   FakeWindowHost::Presented p = host.LastPresent();
@@ -87,6 +86,7 @@ TEST_F(WindowModes, PresentCopiesTheSurfaceOfTheCurrentMode) {
   EXPECT_EQ(p.pixels.Pixel(22, 8), 0x000000u);
 
   dlg.OnToggleFullScreen();
+  dlg.m_dcFull.FillSolidRect(Rect{0, 0, 1280, 800}, 0x123456);
   PresentLayered(&dlg);
   p = host.LastPresent();
   EXPECT_EQ(p.size, (Size{1280, 800}));
