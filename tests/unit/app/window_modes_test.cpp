@@ -58,7 +58,9 @@ TEST_F(WindowModes, EachLevelCommandSetsAlphaCellColourStyleAndPresentMode) {
       PresentLayered(&dlg);
       const FakeWindowHost::Presented p = host.LastPresent();
       EXPECT_EQ(p.colourKey.has_value(), c.colourKeyed);
-      if (p.colourKey) EXPECT_EQ(*p.colourKey, 0x000000u);
+      if (p.colourKey) {
+        EXPECT_EQ(*p.colourKey, 0x000000u);
+      }
       EXPECT_EQ(p.size, (Size{300, 150}));
       EXPECT_FALSE(p.fullScreen);
       EXPECT_EQ(p.opacity, c.alpha);

@@ -126,7 +126,8 @@ TEST_F(OutOfMemory, NoFullScreenSurfaceKeepsTheWindowAsItWas) {
   EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
   EXPECT_TRUE(dlg.m_bmpFull.Empty());
   EXPECT_EQ(host.rect, (Rect{100, 200, 400, 350}));
-  EXPECT_FALSE(host.inTopmostBand);
+  EXPECT_FALSE(host.stayOnTop);
+  EXPECT_FALSE(host.fullScreenMonitor.has_value());
   ASSERT_EQ(host.presentCount.load(), presents + 1);
   EXPECT_EQ(host.LastPresent().size, (Size{300, 150}));
 
