@@ -26,17 +26,17 @@ int CTessalyDlg::LoadSettings() {
   ApplyColorScheme(this, m_nColorScheme);
   ApplyAlphaLevel(this, m_nAlphaLevel);
   m_pWnd->MoveWindow(m_ptWindow.x, m_ptWindow.y, client.cx, client.cy);
-  m_pWnd->SetTopmostBand(m_bTopmost == 1);
+  m_pWnd->SetStayOnTop(m_bTopmost == 1);
   return result;
 }
 
 int CTessalyDlg::SaveSettings() {
-  // A desktop that places windows itself reports a made-up position: the
-  // one read at start-up is kept instead.
-  if (m_pWnd->HasWindowControl()) {
-    const Rect rect = m_pWnd->GetWindowRect();
-    m_ptWindow = {rect.left, rect.top};
-  }
+  // A desktop that places windows itself reports a made-up position, and
+  // no desktop can tell where a window is before it was placed or once the
+  // display is gone: the last good one is kept then (at first, the one read
+  // at start-up).
+  if (m_pWnd->HasWindowControl())
+    if (const std::optional<Point> position = m_pWnd->WindowPosition()) m_ptWindow = *position;
 
   SettingsValues values;
   values.xpos = m_ptWindow.x;

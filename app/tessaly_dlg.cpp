@@ -36,36 +36,28 @@ CTessalyDlg::~CTessalyDlg() {
 bool CTessalyDlg::OnInitDialog() {
   m_nCycleMs.store(0);
   m_pWnd->Hide();
-  // Set, not added: the window keeps no taskbar button.
-  m_pWnd->SetExStyle(WS_EX_TOOLWINDOW);
+  // The window keeps no taskbar button.
+  m_pWnd->SetSkipTaskbar(true);
 
-  m_nid.uID = IDI_APP;
-  m_nid.uCallbackMessage = WM_TRAYNOTIFY;
-  m_nid.szTip = "Tessaly";
-  m_pWnd->NotifyIconAdd(m_nid);
+  m_pWnd->AddTrayIcon(kTrayIconId, "Tessaly");
 
   // Either failure ends the start-up: the user has been told why, nothing is
   // left behind, and the settings file is neither read nor written.
   if (!AllocateFrameBuffer()) {
     std::fputs("Tessaly: out of memory for the recording frame\n", stderr);
-    m_pWnd->NotifyIconDelete(m_nid);
+    m_pWnd->RemoveTrayIcon(kTrayIconId);
     m_pWnd->EndDialog(IDCANCEL);
     return false;
   }
   if (CaptureOpen(kSampleRate, &AccumulateSamples) != 0) {
-    m_pWnd->NotifyIconDelete(m_nid);
+    m_pWnd->RemoveTrayIcon(kTrayIconId);
     CaptureClose();
     FreeFrameBuffer();
     m_pWnd->EndDialog(IDCANCEL);
     return false;
   }
 
-  BlendFunction blend;
-  blend.BlendOp = AC_SRC_OVER;
-  blend.BlendFlags = 0;
-  blend.SourceConstantAlpha = 255;
-  blend.AlphaFormat = 0;
-  m_blend.store(blend);
+  m_pWnd->SetOpacity(255);
 
   LoadSettings();
 
@@ -94,7 +86,7 @@ bool CTessalyDlg::OnInitDialog() {
 }
 
 void CTessalyDlg::OnClose() {
-  m_pWnd->NotifyIconDelete(m_nid);
+  m_pWnd->RemoveTrayIcon(kTrayIconId);
   m_bRunning.store(0);
   SaveSettings();
   StopWorker();

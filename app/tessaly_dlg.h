@@ -3,10 +3,13 @@
 // thread. Plain C++; the desktop is reached through WindowHost.
 #pragma once
 #include "analysis/worker.h"
+#include "res/resource_ids.h"
 #include "state/main_window_state.h"
 
 // The window timer that redraws the meter.
 constexpr unsigned kRedrawTimerId = 1;
+// The tray icon's id: the application icon's.
+constexpr unsigned kTrayIconId = IDI_APP;
 
 class CTessalyDlg : public MainWindowState {
  public:
@@ -32,7 +35,7 @@ class CTessalyDlg : public MainWindowState {
   void OnLButtonDown(Point point);
   void OnLButtonDblClk(Point point);
   // Key filter before dispatch: returns true when the key is consumed.
-  bool PreTranslateKeyDown(int virtualKey);
+  bool PreTranslateKeyDown(WindowKey key);
 
   // Window modes (app/window_modes.cpp).
   void OnAlphaOpaque();
@@ -53,7 +56,9 @@ class CTessalyDlg : public MainWindowState {
   void OnColorSilver();
 
   // Tray icon, its menu and the window's own context menu (app/tray_menu.cpp).
-  long OnTrayNotify(unsigned wParam, unsigned lParam);
+  // What the user did to the tray icon with id iconId; returns 1 for an
+  // icon that is not ours, else 0.
+  long OnTrayNotify(unsigned iconId, const TrayEvent& event);
   // The tray menu relabelled and checked for the current state: what the
   // right button's popup shows, and what a tray host that shows the menu
   // itself is given.

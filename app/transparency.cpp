@@ -19,21 +19,12 @@ constexpr std::uint8_t AlphaOfLevel(int level) {
 
 }  // namespace
 
-void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha) {
-  // Only the UI thread writes m_blend; the presenting threads read it whole.
-  BlendFunction blend = dlg->m_blend.load();
-  blend.SourceConstantAlpha = alpha;
-  dlg->m_blend.store(blend);
-}
+void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha) { dlg->Window()->SetOpacity(alpha); }
 
 void ApplyLayeredStyle(CTessalyDlg* dlg) {
-  WindowHost* window = dlg->Window();
-  std::uint32_t style = window->GetExStyle() | WS_EX_LAYERED;
-  if (dlg->m_bClickThrough == 1)
-    style |= WS_EX_TRANSPARENT;
-  else
-    style &= ~WS_EX_TRANSPARENT;
-  window->SetExStyle(style);
+  // Every window of ours shows only what it is presented; only whether the
+  // mouse passes through follows the flag.
+  dlg->Window()->SetClickThrough(dlg->m_bClickThrough == 1);
 }
 
 void ApplyAlphaLevel(CTessalyDlg* dlg, int level) {

@@ -9,10 +9,10 @@ class CTessalyDlg;
 // Unlit cells and background at every level but the one without background.
 constexpr COLORREF kCellOffGrey = 0x1E1E1E;
 
-// Sets the constant alpha of m_blend, leaving its other fields.
+// The window's constant opacity from the next present on.
 void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha);
-// The window's extended style as read, with WS_EX_LAYERED set and
-// WS_EX_TRANSPARENT following m_bClickThrough.
+// The layered window's style rule: the window stays layered, and lets the
+// mouse through exactly when m_bClickThrough is 1.
 void ApplyLayeredStyle(CTessalyDlg* dlg);
 
 // Colours and constant alpha of a transparency level 0 to 5, and the style.

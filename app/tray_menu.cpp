@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr unsigned kTrayIconId = IDI_APP;
-
 void Check(std::vector<MenuItem>& items, int id) {
   if (MenuItem* item = FindMenuItem(items, id)) item->checked = true;
 }
@@ -52,17 +50,31 @@ Menu BuildTrayPopup(const CTessalyDlg& dlg, bool visible) {
 
 Menu CTessalyDlg::TrayMenu() const { return BuildTrayPopup(*this, m_pWnd->IsVisible()); }
 
-long CTessalyDlg::OnTrayNotify(unsigned wParam, unsigned lParam) {
-  if (wParam != kTrayIconId) return 1;
-  if (lParam == WM_LBUTTONDBLCLK) {
-    OnToggleShow();
-  } else if (lParam == WM_RBUTTONUP) {
-    Menu popup = TrayMenu();
-    if (popup.items.empty()) return 0;
-    const Point at = m_pWnd->CursorPos();
-    // In the foreground the menu closes when the user clicks elsewhere.
-    m_pWnd->SetForeground();
-    if (const int command = m_pWnd->TrackPopupMenu(popup, at); command != 0) OnCommand(command);
+long CTessalyDlg::OnTrayNotify(unsigned iconId, const TrayEvent& event) {
+  if (iconId != kTrayIconId) return 1;
+  switch (event.kind) {
+    case TrayEvent::DoubleClick:
+    case TrayEvent::Activate:
+      // A host that reports every click as its one activation never reports
+      // a double-click: there the activation is the gesture that toggles.
+      OnToggleShow();
+      break;
+    case TrayEvent::RightRelease:
+    case TrayEvent::ContextMenu: {
+      Menu popup = TrayMenu();
+      if (popup.items.empty()) break;
+      // The release opens the menu at the pointer; a host that asks for the
+      // menu says where.
+      const Point at = event.kind == TrayEvent::ContextMenu ? event.at : m_pWnd->CursorPos();
+      // In the foreground the menu closes when the user clicks elsewhere.
+      m_pWnd->SetForeground();
+      if (const int command = m_pWnd->TrackPopupMenu(popup, at); command != 0) OnCommand(command);
+      break;
+    }
+    case TrayEvent::Click:
+    case TrayEvent::RightPress:
+      // A single click or a press alone does nothing.
+      break;
   }
   return 0;
 }

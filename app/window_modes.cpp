@@ -3,6 +3,7 @@
 #include "app/transparency.h"
 #include "app/tessaly_dlg.h"
 #include "platform/monitors.h"
+#include "render/full_screen_surface.h"
 #include "render/meter_fullscreen.h"
 
 void CTessalyDlg::OnLButtonDown(Point) {
@@ -14,9 +15,9 @@ void CTessalyDlg::OnLButtonDblClk(Point) {
   if (m_bIntro.load() == 0) OnToggleFullScreen();
 }
 
-bool CTessalyDlg::PreTranslateKeyDown(int virtualKey) {
-  if (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE) return false;
-  if (virtualKey == VK_ESCAPE && m_bFullScreen.load() != 0) OnToggleFullScreen();
+bool CTessalyDlg::PreTranslateKeyDown(WindowKey key) {
+  if (key != WindowKey::Enter && key != WindowKey::Escape) return false;
+  if (key == WindowKey::Escape && m_bFullScreen.load() != 0) OnToggleFullScreen();
   // Neither key may close the window.
   return true;
 }
@@ -55,10 +56,10 @@ void CTessalyDlg::OnToggleClickThrough() {
 
 void CTessalyDlg::OnToggleTopmost() {
   if (m_bTopmost == 1) {
-    m_pWnd->SetTopmostBand(false);
+    m_pWnd->SetStayOnTop(false);
     m_bTopmost = 0;
   } else {
-    m_pWnd->SetTopmostBand(true);
+    m_pWnd->SetStayOnTop(true);
     m_bTopmost = 1;
   }
 }
@@ -67,22 +68,29 @@ void CTessalyDlg::OnToggleFullScreen() {
   const Rect rect = m_pWnd->GetWindowRect();
   if (m_bFullScreen.load() != 0) {
     m_bFullScreen.store(0);
-    m_pWnd->MoveWindow(m_ptWindow.x, m_ptWindow.y, m_rcMeter.Width(), m_rcMeter.Height());
-    m_pWnd->SetTopmostBand(m_bTopmost == 1);
+    m_pWnd->LeaveFullScreen(
+        Rect{m_ptWindow.x, m_ptWindow.y, m_ptWindow.x + m_rcMeter.Width(), m_ptWindow.y + m_rcMeter.Height()});
+    m_pWnd->SetStayOnTop(m_bTopmost == 1);
     m_bClickThrough = m_bClickThroughSaved;
     ApplyAlphaLevel(this, m_nAlphaLevel.load());
   } else {
-    if (m_pWnd->HasWindowControl()) m_ptWindow = {rect.left, rect.top};
-    // Full screen covers the monitor that holds the window now.
+    // A position the desktop cannot vouch for leaves the last good one.
+    if (m_pWnd->HasWindowControl())
+      if (const std::optional<Point> position = m_pWnd->WindowPosition()) m_ptWindow = *position;
+    // Full screen covers the monitor that holds the window now, from the
+    // next present on.
     FitFullScreenToMonitor(this, MonitorHolding(m_pWnd->Monitors(), rect));
+    if (!AcquireFullScreenSurface(this)) return;
+    m_pWnd->EnterFullScreen(
+        Rect{m_ptFullScreen.x, m_ptFullScreen.y, m_ptFullScreen.x + m_cxScreen, m_ptFullScreen.y + m_cyScreen});
     // Forced into the topmost band without touching the user's choice.
-    m_pWnd->SetTopmostBand(true);
+    m_pWnd->SetStayOnTop(true);
     m_bClickThroughSaved = m_bClickThrough;
     m_bClickThrough = 0;
     m_crCellOff.store(kCellOffGrey);
     SetConstantAlpha(this, 255);
     ApplyLayeredStyle(this);
-    // The next present moves the window to the screen's corner and sizes it.
+    // The next present covers the monitor.
     m_bFullScreen.store(1);
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/tessaly_dlg.h"
 #include "render/draw_resources.h"
+#include "render/full_screen_surface.h"
 #include "tests/support/fake_window_host.h"
 
 // Levels as music moves the meter: a loud frame every 12, the bars falling a
@@ -19,6 +20,8 @@ struct BenchRenderer {
     host.screen = screen;
     host.client = {300, 150};
     CreateDrawingResources(&dlg);
+    // As on entering full screen, for the benchmarks of full-screen frames.
+    AcquireFullScreenSurface(&dlg);
     ApplyColorScheme(&dlg, 2);
     dlg.m_crCellOff = 0x1E1E1E;
     dlg.m_nCycleMs = 41;

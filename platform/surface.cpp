@@ -4,7 +4,10 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include "platform/pixel_font.h"
 
@@ -78,34 +81,78 @@ void FillSpan(Bitmap& bitmap, const Span& span, COLORREF color) {
 
 namespace {
 std::atomic<std::uint64_t> g_nextBitmapGeneration{1};
+
+// Fresh memory costs a page fault per 4 KiB page at its first touch: tens of
+// microseconds each on a virtual machine, a quarter of a second for a 4K
+// screen's surface. In 2 MiB pages it is a few dozen faults.
+void PreferLargePages(std::uint8_t* data, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
+  // Only advice: where the system has no large pages the pixels work as they are.
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+std::size_t PixelBytes(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+}
 }  // namespace
 
 Bitmap::Bitmap(int width, int height) { Create(width, height); }
 
+Bitmap::Bitmap(const Bitmap& other) { *this = other; }
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this == &other) return *this;
+  Create(other.width_, other.height_);
+  if (!Empty()) std::memcpy(pixels_.get(), other.pixels_.get(), PixelBytes(width_, height_));
+  return *this;
+}
+
 void Bitmap::Create(int width, int height) {
   generation_ = g_nextBitmapGeneration.fetch_add(1, std::memory_order_relaxed);
   if (width <= 0 || height <= 0) width = height = 0;
+  pixels_.reset();
+  width_ = height_ = 0;
+  if (width == 0) return;
+  pixels_ = std::make_unique<std::uint8_t[]>(PixelBytes(width, height));
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+}
+
+bool Bitmap::TryCreate(int width, int height) {
+  Release();
+  if (width <= 0 || height <= 0) return true;
+  const std::size_t bytes = PixelBytes(width, height);
+  pixels_.reset(new (std::nothrow) std::uint8_t[bytes]);
+  if (pixels_ == nullptr) return false;
+  PreferLargePages(pixels_.get(), bytes);
+  std::memset(pixels_.get(), 0, bytes);
+  width_ = width;
+  height_ = height;
+  return true;
 }
 
 void Bitmap::Release() {
   generation_ = g_nextBitmapGeneration.fetch_add(1, std::memory_order_relaxed);
   width_ = height_ = 0;
-  pixels_.clear();
-  pixels_.shrink_to_fit();
+  pixels_.reset();
 }
 
 COLORREF Bitmap::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  const std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * Stride() + x * 3;
+  const std::uint8_t* p = pixels_.get() + static_cast<std::size_t>(y) * Stride() + x * 3;
   return MakeColor(p[0], p[1], p[2]);
 }
 
 void Bitmap::SetPixel(int x, int y, COLORREF color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * Stride() + x * 3;
+  std::uint8_t* p = pixels_.get() + static_cast<std::size_t>(y) * Stride() + x * 3;
   p[0] = RedOf(color);
   p[1] = GreenOf(color);
   p[2] = BlueOf(color);

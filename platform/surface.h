@@ -2,7 +2,9 @@
 // draws into whichever bitmap is selected, and the font, brush and pen objects
 // that can be selected into it. No display is needed.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +17,16 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height);
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap(Bitmap&&) noexcept = default;
+  Bitmap& operator=(Bitmap&&) noexcept = default;
 
   // Gives the bitmap a new size; the content is undefined afterwards.
   void Create(int width, int height);
+  // The same, all black, for a size that may not fit in memory: without the
+  // memory it returns false and leaves the bitmap empty.
+  bool TryCreate(int width, int height);
   // Releases the pixels; the bitmap is empty afterwards.
   void Release();
   bool Empty() const { return width_ == 0 || height_ == 0; }
@@ -25,8 +34,8 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Stride() const { return width_ * 3; }
-  std::uint8_t* Data() { return pixels_.data(); }
-  const std::uint8_t* Data() const { return pixels_.data(); }
+  std::uint8_t* Data() { return pixels_.get(); }
+  const std::uint8_t* Data() const { return pixels_.get(); }
 
   COLORREF Pixel(int x, int y) const;  // 0 outside the bitmap
   void SetPixel(int x, int y, COLORREF color);  // ignored outside
@@ -40,7 +49,7 @@ class Bitmap {
   std::uint64_t generation_ = 0;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  std::unique_ptr<std::uint8_t[]> pixels_;
 };
 
 class Font {

@@ -1,9 +1,9 @@
 #include "render/draw_resources.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/monitors.h"
+#include "render/full_screen_surface.h"
 #include "render/meter_fullscreen.h"
 #include "res/bitmaps.h"
 #include "res/resource_ids.h"
@@ -35,15 +35,10 @@ void CreateDrawingResources(MainWindowState* dlg) {
   dlg->m_pOldBmpBack = dlg->m_dcBack.Select(&dlg->m_bmpBack);
 
   // Full screen covers one monitor, the one that holds the window when it
-  // starts; its surface fits the largest, so that any monitor can take it.
-  const std::vector<Rect> monitors = dlg->Window()->Monitors();
-  const Size largest = LargestMonitorSize(monitors);
+  // starts; its surface is made when full screen is entered.
   dlg->m_pOldBmpFull = nullptr;
-  dlg->m_bmpFull.Create(std::max(largest.cx, kMinFullScreenWidth), std::max(largest.cy, kMinFullScreenHeight));
-  dlg->m_pOldBmpFull = dlg->m_dcFull.Select(&dlg->m_bmpFull);
-
   dlg->m_cxScreen = dlg->m_cyScreen = 0;
-  FitFullScreenToMonitor(dlg, MonitorHolding(monitors, dlg->Window()->GetWindowRect()));
+  FitFullScreenToMonitor(dlg, MonitorHolding(dlg->Window()->Monitors(), dlg->Window()->GetWindowRect()));
 
   const struct {
     int id;
@@ -81,9 +76,7 @@ void ReleaseDrawingResources(MainWindowState* dlg) {
     bitmap->Release();
   for (Bitmap& digit : dlg->m_bmpDigit) digit.Release();
 
-  if (dlg->m_pOldBmpFull != nullptr) dlg->m_dcFull.Select(dlg->m_pOldBmpFull);
-  dlg->m_pOldBmpFull = nullptr;
-  dlg->m_bmpFull.Release();
+  ReleaseFullScreenSurface(dlg);
 
   if (dlg->m_pOldBmpBack != nullptr) dlg->m_dcBack.Select(dlg->m_pOldBmpBack);
   dlg->m_pOldBmpBack = nullptr;

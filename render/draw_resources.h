@@ -4,8 +4,9 @@
 #include "state/main_window_state.h"
 
 // Creation steps 14 to 22 of the initialisation: the meter rectangle, the
-// window-mode, full-screen and sprite surfaces with their bitmaps, the
-// full-screen layout, the resource bitmaps, the font, brush and pen.
+// window-mode and sprite surfaces with their bitmaps, the full-screen
+// layout (its surface is made on entering full screen), the resource
+// bitmaps, the font, brush and pen.
 void CreateDrawingResources(MainWindowState* dlg);
 // Their release in the close sequence.
 void ReleaseDrawingResources(MainWindowState* dlg);

@@ -66,8 +66,8 @@ void ComputeFullScreenLayout(MainWindowState* dlg) {
 
 void FitFullScreenToMonitor(MainWindowState* dlg, const Rect& monitor) {
   dlg->m_ptFullScreen = {monitor.left, monitor.top};
-  const int cx = std::min(std::max(monitor.Width(), kMinFullScreenWidth), dlg->m_bmpFull.Width());
-  const int cy = std::min(std::max(monitor.Height(), kMinFullScreenHeight), dlg->m_bmpFull.Height());
+  const int cx = std::max(monitor.Width(), kMinFullScreenWidth);
+  const int cy = std::max(monitor.Height(), kMinFullScreenHeight);
   if (cx == dlg->m_cxScreen && cy == dlg->m_cyScreen) return;
   dlg->m_cxScreen = cx;
   dlg->m_cyScreen = cy;

@@ -11,8 +11,8 @@ constexpr int kMinFullScreenHeight = 300;
 // The full-screen layout members from m_cxScreen and m_cyScreen.
 void ComputeFullScreenLayout(MainWindowState* dlg);
 // Makes the full-screen meter cover monitor: its corner, and its size (at
-// least 400 x 300, at most the full-screen surface's) with the layout for
-// it. Call only while full screen is off.
+// least 400 x 300) with the layout for it. Call only while full screen is
+// off; the full-screen surface is made for this size (full_screen_surface.h).
 void FitFullScreenToMonitor(MainWindowState* dlg, const Rect& monitor);
 void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int levels[kBandCount]);
 

@@ -7,6 +7,6 @@ constexpr COLORREF kColorKey = 0x000000;
 constexpr int kNoBackgroundLevel = 5;
 
 // The full-screen surface on its monitor when full screen is on;
-// otherwise the window-mode surface, with the colour key at level 5 and with
-// m_blend's constant alpha at every other level.
+// otherwise the window-mode surface, with the colour key at level 5 and at
+// the window's constant opacity at every other level.
 bool PresentLayered(MainWindowState* dlg);

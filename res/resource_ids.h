@@ -42,9 +42,6 @@ constexpr int ID_COLOR_SILVER = 32823;
 constexpr int ID_TRAY_FULLSCREEN = 32826;
 constexpr int ID_MODE_BLOCK = 32828;
 
-constexpr unsigned WM_USER = 0x0400;
-constexpr unsigned WM_TRAYNOTIFY = WM_USER + 101;  // 0x465
-
 // Resource bitmaps.
 constexpr int IDB_135 = 135;  // topmost on
 constexpr int IDB_137 = 137;  // column style

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "settings/atomic_file.h"
@@ -47,23 +48,29 @@ int SaveTextFile(const char* path, std::string_view text) {
   // and kept for the in-place rewrite.
   FileDescriptor existing;
   mode_t permissions = 0;
+  std::optional<FileOwner> owner;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
     // Checked before the open as well, so that a device is never opened.
     if (!S_ISREG(st.st_mode)) return -1;
     existing = OpenRegularFile(target.c_str(), O_WRONLY);
     if (!existing.Valid() || ::fstat(existing.Get(), &st) != 0) return -1;
+    // A file under several names: a rename would give the new content to
+    // this name alone and leave the others with the old.
+    if (st.st_nlink > 1) return RewriteInPlace(std::move(existing), text);
     permissions = st.st_mode & 07777;
+    owner = FileOwner{st.st_uid, st.st_gid};
   } else if (errno == ENOENT) {
     permissions = static_cast<mode_t>(0666 & ~CurrentUmask());
   } else {
     return -1;
   }
 
-  switch (ReplaceFileAtomically(target, text, permissions)) {
+  switch (ReplaceFileAtomically(target, text, permissions, owner)) {
     case ReplaceResult::kReplaced:
       return 0;
     case ReplaceResult::kNoRoomBeside:
+    case ReplaceResult::kCannotKeepOwner:
       return existing.Valid() ? RewriteInPlace(std::move(existing), text) : -1;
     case ReplaceResult::kFailed:
       break;

@@ -8,8 +8,11 @@
 // - An existing file that cannot be opened for writing (read-only, or not a
 //   regular file: a pipe, a device, a directory) is left as it was: -1.
 // - Otherwise a new file beside it takes its place in one rename, keeping its
-//   permissions; a missing file is created that way with the usual ones.
+//   permissions and its owner; a missing file is created that way with the
+//   usual ones.
 // - Where no new file can be made beside it (a directory we may not write to)
+//   or it could not keep the owner (another user's file that we may write)
 //   but the file itself is writable, it is rewritten in place: emptied,
-//   written, flushed to the disk.
+//   written, flushed to the disk. So is a file with several hard links, so
+//   that all its names keep showing the same file.
 int SaveTextFile(const char* path, std::string_view text);

@@ -56,7 +56,6 @@ struct MainWindowState {
   int m_nFsCellGap = 0;
   int m_nFsCellHeight = 0;
   int m_nFsBarWidth = 0;
-  std::atomic<BlendFunction> m_blend{};
   Bitmap m_bmp169, m_bmp141, m_bmp168, m_bmp137, m_bmp139, m_bmp140, m_bmp135, m_bmp149, m_bmp151, m_bmp152,
       m_bmp142, m_bmp143, m_bmp144, m_bmp145, m_bmp146, m_bmp147, m_bmp148, m_bmp150, m_bmp155;
   Bitmap m_bmpDigit[10];
@@ -78,7 +77,6 @@ struct MainWindowState {
   unsigned m_nIntroTimer = 0;
   Point m_ptWindow{50, 50};
   int m_bTopmost = 0;
-  NotifyIconData m_nid;
   std::atomic<int> m_nAlphaLevel{0};
   int m_bClickThrough = 0;
   int m_bClickThroughSaved = 0;
@@ -92,4 +90,3 @@ struct MainWindowState {
 };
 
 static_assert(std::atomic<float>::is_always_lock_free);
-static_assert(std::atomic<BlendFunction>::is_always_lock_free);

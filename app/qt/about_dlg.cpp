@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/about_config.h"
+#include "platform/qt/ui_text.h"
 #include "res/resource_ids.h"
 
 namespace {
@@ -29,6 +30,9 @@ struct DialogUnits {
 
 constexpr int kWidthUnits = 119;
 constexpr int kHeightUnits = 136;
+// At least this much between a label's text and the value column: about one
+// character, what the template's 27-unit label boxes leave after "Program".
+constexpr int kLabelGapUnits = 4;
 
 }  // namespace
 
@@ -71,14 +75,17 @@ void CAboutDlg::OnInitDialog() {
       {65, "QQ", IDC_ABOUT_QQ, 66, colon + QString::fromUtf8(AboutQqNumber)},
   };
   const DialogUnits du(fontMetrics());
-  // The values share one column, right of the widest label.
+  // The values share one column, right of the widest label. In the template
+  // the labels' boxes are wider than their texts, which leaves a gap before
+  // the column; a font in which a label fills its box keeps that gap too.
   int valueX = du.X(36);
+  const int gap = du.X(kLabelGapUnits);
   for (const auto& row : rows) {
     const QLabel* label = AddStatic(0, du.X(9), du.Y(row.y), du.X(27), du.Y(11), QString::fromLatin1(row.label));
-    valueX = std::max(valueX, label->geometry().right() + 1);
+    valueX = std::max(valueX, label->x() + label->sizeHint().width() + gap);
   }
   for (const auto& row : rows) AddStatic(row.id, valueX, du.Y(row.y), du.X(row.cx), du.Y(11), row.value);
-  AddStatic(0, du.X(4), du.Y(82), du.X(114), du.Y(11), QStringLiteral("欢迎大家到下面网址提出建议或留言"));
+  AddStatic(0, du.X(4), du.Y(82), du.X(114), du.Y(11), UiText("欢迎大家到下面网址提出建议或留言"));
 
   m_link = AddStatic(IDC_ABOUT_LINK, du.X(10), du.Y(93), du.X(96), du.Y(18),
                      QStringLiteral("  ") + QString::fromUtf8(AboutLinkBase) + QStringLiteral("\n") +

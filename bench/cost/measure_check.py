@@ -1,7 +1,7 @@
 """A short run of the cost measurement (3 s windows, the plain window only),
 so that the script keeps working: it must end well and print a row of
-figures for the window, its cycle-time readout included. What the figures
-are is not judged; they are measurements, not targets."""
+figures for the window, its cycle-time readout and private memory included.
+What the figures are is not judged; they are measurements, not targets."""
 
 import os
 import re
@@ -21,5 +21,7 @@ def test_measure_short(tessaly_program, option):
     print(result.stdout)
     assert result.returncode == 0, "measure ended with status %d" % result.returncode
     rows = [line.split() for line in result.stdout.splitlines() if line.startswith("window ")]
-    assert len(rows) == 1 and len(rows[0]) == 15 and all(re.fullmatch(NUMBER, cell) for cell in rows[0][1:]), \
-        "no row of fifteen figures for the window in the table"
+    # The two full-screen columns (memory after leaving it, entry time) are "-".
+    assert len(rows) == 1 and len(rows[0]) == 19 and all(re.fullmatch(NUMBER, cell) or i in (10, 11)
+                                                          for i, cell in enumerate(rows[0][1:])), \
+        "no row of nineteen figures for the window in the table"

@@ -13,7 +13,7 @@ void OnSource(pa_context*, const pa_source_info* info, int eol, void* count) {
   if (eol == 0 && info != nullptr) ++*static_cast<unsigned*>(count);
 }
 
-class PulseWaveInDriver final : public WaveInDriver {
+class PulseDriver final : public PulseWaveInDriver {
  public:
   unsigned GetNumDevs() override {
     // The capture tells the user of no device at all; the real cause goes
@@ -43,7 +43,11 @@ class PulseWaveInDriver final : public WaveInDriver {
   unsigned Open(WaveInHandle* device, const WaveFormat& format) override {
     auto recorder = std::make_unique<PulseRecorder>();
     const unsigned result = recorder->Open(format);
-    if (result != kWaveInOk) return result;
+    if (result != kWaveInOk) {
+      lastOpenFailure_ = PulseOpenFailure{recorder->OpenFailureSource(), recorder->OpenFailureReason()};
+      return result;
+    }
+    lastOpenFailure_.reset();
     *device = recorder.get();
     devices_.push_back(std::move(recorder));
     return kWaveInOk;
@@ -81,6 +85,8 @@ class PulseWaveInDriver final : public WaveInDriver {
     return kWaveInOk;
   }
 
+  std::optional<PulseOpenFailure> LastOpenFailure() const override { return lastOpenFailure_; }
+
  private:
   PulseRecorder* Find(WaveInHandle device) const {
     for (const auto& d : devices_)
@@ -94,8 +100,9 @@ class PulseWaveInDriver final : public WaveInDriver {
   }
 
   std::vector<std::unique_ptr<PulseRecorder>> devices_;
+  std::optional<PulseOpenFailure> lastOpenFailure_;
 };
 
 }  // namespace
 
-std::unique_ptr<WaveInDriver> CreatePulseWaveInDriver() { return std::make_unique<PulseWaveInDriver>(); }
+std::unique_ptr<PulseWaveInDriver> CreatePulseWaveInDriver() { return std::make_unique<PulseDriver>(); }

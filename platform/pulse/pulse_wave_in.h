@@ -10,7 +10,21 @@
 // returns an error, so the capture fails instead of waiting for ever.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/wave_in.h"
 
-std::unique_ptr<WaveInDriver> CreatePulseWaveInDriver();
+// Why the last open of a device failed, for a message to the user.
+struct PulseOpenFailure {
+  std::string source;  // the source named by PULSE_SOURCE; empty: the server's default
+  std::string reason;  // the server's words
+};
+
+class PulseWaveInDriver : public WaveInDriver {
+ public:
+  // Empty when no open has failed since the last one that succeeded.
+  virtual std::optional<PulseOpenFailure> LastOpenFailure() const = 0;
+};
+
+std::unique_ptr<PulseWaveInDriver> CreatePulseWaveInDriver();

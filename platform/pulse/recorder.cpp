@@ -49,6 +49,7 @@ PulseRecorder::~PulseRecorder() {
     pa_operation_unref(pendingFlush_);
     pendingFlush_ = nullptr;
   }
+  follower_.reset();
   if (stream_ != nullptr) {
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_read_callback(stream_, nullptr, nullptr);
@@ -91,6 +92,8 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
     const int error = pa_context_errno(context);
     return OpenFailed(error != 0 ? error : PA_ERR_TIMEOUT);
   }
+  opened_ = true;
+  if (RecordsDefaultMonitor()) follower_ = std::make_unique<DefaultMonitorFollower>(context, stream_);
   silenceTimer_ = pa_context_rttime_new(context, PA_USEC_INVALID, &OnSilence, this);
   if (silenceTimer_ == nullptr) return OpenFailed(pa_context_errno(context));
   return kWaveInOk;
@@ -99,8 +102,10 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
 unsigned PulseRecorder::OpenFailed(int paError) {
   // The record stream names no device: PULSE_SOURCE, else the server's default.
   const char* named = std::getenv("PULSE_SOURCE");
+  openFailureSource_ = named != nullptr ? named : "";
+  openFailureReason_ = pa_strerror(paError);
   const std::string source =
-      named != nullptr && *named != '\0' ? "sound source \"" + std::string(named) + "\"" : "the default sound source";
+      !openFailureSource_.empty() ? "sound source \"" + openFailureSource_ + "\"" : "the default sound source";
   ReportPulseFailure(("cannot record from " + source).c_str(), paError);
   const unsigned result = ResultOf(paError);
   return result != kWaveInOk ? result : kWaveInError;
@@ -177,6 +182,7 @@ void PulseRecorder::OnFlushed(pa_stream*, int success, void* self) {
 
 void PulseRecorder::OnStreamState(pa_stream* stream, void* self) {
   auto* recorder = static_cast<PulseRecorder*>(self);
+  if (!recorder->opened_) return;
   if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) recorder->Fail("the recording from the sound server broke");
 }
 

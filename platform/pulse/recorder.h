@@ -16,8 +16,11 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <memory>
+#include <string>
 
 #include "platform/pulse/connection.h"
+#include "platform/pulse/default_monitor.h"
 #include "platform/sleep.h"
 #include "platform/wave_in.h"
 
@@ -42,6 +45,11 @@ class PulseRecorder final : public WaveInDevice, private SleepCompanion {
   unsigned AddBuffer(WaveHeader* header);
   unsigned Start();
   unsigned Reset();
+
+  // Why the last Open failed, for a message to the user: the source it
+  // named (empty: the server's default) and the server's reason.
+  const std::string& OpenFailureSource() const { return openFailureSource_; }
+  const std::string& OpenFailureReason() const { return openFailureReason_; }
 
  private:
   void AwaitWork(SleepClock::time_point deadline) override;
@@ -72,6 +80,13 @@ class PulseRecorder final : public WaveInDevice, private SleepCompanion {
   bool flowing_ = false;         // uncorked
   bool awaitingFlush_ = false;   // the current start's flush not yet answered
   bool failed_ = false;
+  // The stream was once ready: until then Open itself watches its state and
+  // says why it failed, in one line.
+  bool opened_ = false;
   bool silenceArmed_ = false;
+  // With PULSE_SOURCE=@DEFAULT_MONITOR@: the stream follows the default output.
+  std::unique_ptr<DefaultMonitorFollower> follower_;
+  std::string openFailureSource_;
+  std::string openFailureReason_;
   pa_usec_t lastSampleAt_ = 0;  // the last delivery, or the start of the recording
 };

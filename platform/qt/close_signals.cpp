@@ -12,10 +12,12 @@
 namespace {
 
 constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr int kSignalCount = sizeof(kCloseSignals) / sizeof(kCloseSignals[0]);
 
+// A signal handler reaches only what has static storage. Both ends are set
+// once, before any handler is installed, and never closed: the kernel closes
+// them when the process ends.
 std::atomic<int> g_writeEnd{-1};
-struct sigaction g_previous[kSignalCount];
+std::atomic<int> g_readEnd{-1};
 
 void OnCloseSignal(int) {
   const int savedErrno = errno;
@@ -31,33 +33,41 @@ void OnCloseSignal(int) {
 
 }  // namespace
 
-QtCloseSignals::QtCloseSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
+bool CatchCloseSignals() {
+  if (g_readEnd.load() >= 0) return true;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
     std::fprintf(stderr, "tessaly: cannot watch for close signals: %s\n", std::strerror(errno));
-    return;
+    return false;
   }
-  readEnd_ = ends[0];
-  writeEnd_ = ends[1];
-  g_writeEnd.store(writeEnd_);
-  notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Drain(); });
+  g_readEnd.store(ends[0]);
+  g_writeEnd.store(ends[1]);
 
   struct sigaction action {};
   action.sa_handler = &OnCloseSignal;
   sigemptyset(&action.sa_mask);
+  // One handler at a time: a burst of signals is one burst of bytes.
+  for (const int signal : kCloseSignals) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kCloseSignals[i], &action, &g_previous[i]);
+  for (const int signal : kCloseSignals) sigaction(signal, &action, nullptr);
+  return true;
 }
 
-QtCloseSignals::~QtCloseSignals() {
-  if (readEnd_ < 0) return;
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kCloseSignals[i], &g_previous[i], nullptr);
-  g_writeEnd.store(-1);
-  notifier_.reset();
-  close(writeEnd_);
-  close(readEnd_);
+void UnblockCloseSignals() {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (const int signal : kCloseSignals) sigaddset(&blocked, signal);
+  sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
 }
+
+QtCloseSignals::QtCloseSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
+  if (!CatchCloseSignals()) return;
+  readEnd_ = g_readEnd.load();
+  notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Drain(); });
+}
+
+QtCloseSignals::~QtCloseSignals() = default;
 
 void QtCloseSignals::Drain() {
   char bytes[64];

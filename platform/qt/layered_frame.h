@@ -17,13 +17,13 @@ class Surface;
 struct LayeredFrame {
   QImage image;  // Format_RGB32, the window's new size; null when the pixels come straight from a surface
   QSize size;    // the window's new size
-  std::optional<QPoint> destination;
+  bool fullScreen = false;  // the full-screen picture, for the monitor full screen covers
   bool colorKeyed = false;
   QRgb key = 0;
   std::uint8_t alpha = 255;
-  // The window's geometry generation when the frame was made: a destination
-  // from before the last explicit move is out of date.
-  std::uint64_t geometryGeneration = 0;
+  // The window's mode generation when the frame was made: a frame from
+  // before full screen was entered or left belongs to the mode it left.
+  std::uint64_t modeGeneration = 0;
 };
 
 // Rows y with first <= y < end; empty when first >= end.

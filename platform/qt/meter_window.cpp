@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -16,20 +17,21 @@ namespace {
 
 Point ToPoint(const QPoint& p) { return {p.x(), p.y()}; }
 
-// Virtual-key codes of the keys the program looks at; letters and digits
-// share their codes with ASCII.
-int VirtualKeyOf(const QKeyEvent* event) {
+WindowKey KeyOf(const QKeyEvent* event) {
   const int key = event->key();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) return 0x0D;
-  if (key == Qt::Key_Escape) return 0x1B;
-  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
-  return 0;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return WindowKey::Enter;
+  if (key == Qt::Key_Escape) return WindowKey::Escape;
+  return WindowKey::Other;
 }
 
 }  // namespace
 
 QtMeterWindow::QtMeterWindow(const QtWindowEvents& events)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), events_(events) {
+    // A window of its own, not Qt's tool window: Qt names a tool window
+    // transient for a hidden window of Qt's, which mutter rejects as invalid.
+    // The utility type that keeps it out of task switchers is set on the X
+    // window directly.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), events_(events) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setWindowTitle(QStringLiteral("Tessaly"));
@@ -164,8 +166,7 @@ void QtMeterWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void QtMeterWindow::keyPressEvent(QKeyEvent* event) {
-  const int virtualKey = VirtualKeyOf(event);
-  if (virtualKey != 0 && events_.keyDown && events_.keyDown(virtualKey)) {
+  if (events_.keyDown && events_.keyDown(KeyOf(event))) {
     event->accept();
     return;
   }
@@ -180,4 +181,9 @@ void QtMeterWindow::closeEvent(QCloseEvent* event) {
   // The program's close sequence decides; the window itself stays.
   event->ignore();
   if (closeRequest_) closeRequest_();
+}
+
+void QtMeterWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (moved_) moved_();
 }

@@ -59,6 +59,8 @@ class QtMeterWindow final : public QWidget {
   }
   // Where the window manager's close request goes.
   void SetCloseRequest(std::function<void()> f) { closeRequest_ = std::move(f); }
+  // Called whenever the window has moved on the desktop.
+  void SetMoved(std::function<void()> f) { moved_ = std::move(f); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,6 +70,7 @@ class QtMeterWindow final : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // Armed: pressed, not moved yet. Requested: the window manager was asked to
@@ -89,4 +92,5 @@ class QtMeterWindow final : public QWidget {
   bool ended_ = false;
   std::function<void()> afterPaint_;
   std::function<void()> closeRequest_;
+  std::function<void()> moved_;
 };

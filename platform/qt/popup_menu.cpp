@@ -4,10 +4,12 @@
 #include <QList>
 #include <QString>
 
+#include "platform/qt/ui_text.h"
+
 namespace {
 
 void SetState(QAction& action, const MenuItem& item) {
-  action.setText(QString::fromStdString(item.text));
+  action.setText(UiText(item.text));
   action.setCheckable(item.checked);
   action.setChecked(item.checked);
   action.setEnabled(item.enabled);
@@ -18,7 +20,7 @@ void AddItems(QMenu& menu, const std::vector<MenuItem>& items, const std::functi
     if (item.separator) {
       menu.addSeparator();
     } else if (!item.submenu.empty()) {
-      QMenu* submenu = menu.addMenu(QString::fromStdString(item.text));
+      QMenu* submenu = menu.addMenu(UiText(item.text));
       submenu->setEnabled(item.enabled);
       AddItems(*submenu, item.submenu, chosen);
     } else {
@@ -53,7 +55,7 @@ void Update(QMenu& menu, const std::vector<MenuItem>& items) {
     const MenuItem& item = items[i];
     if (item.separator) continue;
     if (!item.submenu.empty()) {
-      action.menu()->setTitle(QString::fromStdString(item.text));
+      action.menu()->setTitle(UiText(item.text));
       action.menu()->setEnabled(item.enabled);
       Update(*action.menu(), item.submenu);
     } else {

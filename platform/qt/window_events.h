@@ -5,16 +5,17 @@
 
 #include "platform/geometry.h"
 #include "platform/menu.h"
+#include "platform/window_host.h"
 
 struct QtWindowEvents {
   std::function<void(Point client)> leftButtonDown;
   std::function<void(Point client)> leftButtonDoubleClick;
   // Returns true when the key is consumed.
-  std::function<bool(int virtualKey)> keyDown;
+  std::function<bool(WindowKey key)> keyDown;
   std::function<void(Point screen)> contextMenu;
   std::function<void(unsigned id)> timer;
   std::function<void()> close;
-  std::function<void(unsigned iconId, unsigned mouseMessage)> trayNotify;
+  std::function<void(unsigned iconId, const TrayEvent& event)> trayNotify;
   // The tray icon's menu as it should show now, and a command chosen from it.
   std::function<Menu()> trayMenu;
   std::function<void(int command)> trayCommand;

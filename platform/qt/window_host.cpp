@@ -38,14 +38,48 @@ void CloseOpenPopups() {
 }  // namespace
 
 QtWindowHost::QtWindowHost(Size clientSize, const QImage& icon)
-    : window_(std::make_unique<QtMeterWindow>(events_)), trayIcon_(icon) {
+    : window_(std::make_unique<QtMeterWindow>(delivered_)), trayIcon_(icon) {
+  delivered_.leftButtonDown = [this](Point p) {
+    if (events_.leftButtonDown) events_.leftButtonDown(p);
+  };
+  delivered_.leftButtonDoubleClick = [this](Point p) {
+    if (events_.leftButtonDoubleClick) events_.leftButtonDoubleClick(p);
+    ChoicesMayHaveChanged();
+  };
+  delivered_.keyDown = [this](WindowKey key) {
+    const bool consumed = events_.keyDown && events_.keyDown(key);
+    ChoicesMayHaveChanged();
+    return consumed;
+  };
+  delivered_.contextMenu = [this](Point p) {
+    if (events_.contextMenu) events_.contextMenu(p);
+    ChoicesMayHaveChanged();
+  };
+  delivered_.timer = [this](unsigned id) {
+    if (events_.timer) events_.timer(id);
+  };
+  delivered_.trayNotify = [this](unsigned id, const TrayEvent& event) {
+    if (events_.trayNotify) events_.trayNotify(id, event);
+    ChoicesMayHaveChanged();
+  };
+  delivered_.trayMenu = [this] { return events_.trayMenu ? events_.trayMenu() : Menu{}; };
+  delivered_.trayCommand = [this](int command) {
+    if (events_.trayCommand) events_.trayCommand(command);
+    ChoicesMayHaveChanged();
+  };
   window_->SetCloseRequest([this] { DeliverClose(); });
+  window_->SetMoved([this] {
+    // Qt follows the window manager's moves in logical pixels; until the
+    // window is placed its idea of the position is only what was asked for.
+    if (placed_ && window_->isVisible()) lastPosition_ = window_->pos();
+  });
   window_->resize(clientSize.cx, clientSize.cy);
   window_->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   // Xwayland hands the window's pixels to the compositor whatever the shape:
   // the colour key's cut-out must be transparent in the pixels themselves.
   if (IsXwayland()) window_->UseAlphaChannel();
-  // The native window exists from here on, so that flags change in place.
+  // The native window exists from here on, so that its states can be set
+  // before it is first shown.
   window_->winId();
 }
 
@@ -67,16 +101,26 @@ void QtWindowHost::RunOnUi(F&& f) {
     QMetaObject::invokeMethod(window_.get(), std::forward<F>(f), Qt::QueuedConnection);
 }
 
-bool QtWindowHost::UpdateLayered(const Surface& source, Size size, const Point* destination, COLORREF key,
-                                 BlendFunction blend, unsigned flags) {
+bool QtWindowHost::Present(const Surface& source, Size size, std::optional<COLORREF> colourKey) {
   auto frame = std::make_unique<LayeredFrame>();
-  frame->geometryGeneration = geometryGeneration_.load();
+  frame->colorKeyed = colourKey.has_value();
+  if (colourKey) frame->key = qRgb(RedOf(*colourKey), GreenOf(*colourKey), BlueOf(*colourKey));
+  // A colour-keyed picture shows every pixel it keeps fully opaque.
+  frame->alpha = colourKey ? 255 : opacity_.load();
   frame->size = QSize(std::max(size.cx, 0), std::max(size.cy, 0));
-  if (destination != nullptr) frame->destination = QPoint(destination->x, destination->y);
-  frame->colorKeyed = (flags & ULW_COLORKEY) != 0;
-  frame->key = qRgb(RedOf(key), GreenOf(key), BlueOf(key));
-  frame->alpha = (flags & ULW_COLORKEY) != 0 ? 255 : blend.SourceConstantAlpha;
+  return Submit(std::move(frame), source);
+}
 
+bool QtWindowHost::PresentFullScreen(const Surface& source, Size size) {
+  auto frame = std::make_unique<LayeredFrame>();
+  frame->fullScreen = true;
+  frame->alpha = opacity_.load();
+  frame->size = QSize(std::max(size.cx, 0), std::max(size.cy, 0));
+  return Submit(std::move(frame), source);
+}
+
+bool QtWindowHost::Submit(std::unique_ptr<LayeredFrame> frame, const Surface& source) {
+  frame->modeGeneration = modeGeneration_.load();
   if (OnUiThread()) {
     // Anything still waiting from another thread is older than this. The
     // pixels go straight into the window's picture: no copy in between.
@@ -84,7 +128,7 @@ bool QtWindowHost::UpdateLayered(const Surface& source, Size size, const Point* 
     ApplyFrame(*frame, &source);
     return true;
   }
-  frame->image = CopySurfacePixels(source, size);
+  frame->image = CopySurfacePixels(source, Size{frame->size.width(), frame->size.height()});
   if (mailbox_.Put(std::move(frame)))
     QMetaObject::invokeMethod(window_.get(), [this] { TakePendingFrame(); }, Qt::QueuedConnection);
   return true;
@@ -99,20 +143,17 @@ void QtWindowHost::TakePendingFrame() {
 
 void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) {
   const QSize size = frame.size;
-  // A frame that places the window, made before the window was last moved
-  // here, belongs to the mode that the move left: the next present follows.
-  if (frame.destination && frame.geometryGeneration != geometryGeneration_.load()) {
+  // A frame made for the mode the window has just left, or before it was
+  // entered or left, is dropped: the next present follows.
+  if (frame.modeGeneration != modeGeneration_.load() || frame.fullScreen != fullScreenMonitor_.has_value()) {
     damageBase_ = nullptr;
     return;
   }
-  if (frame.destination) {
-    if (window_->geometry() != QRect(*frame.destination, size)) {
-      window_->setGeometry(QRect(*frame.destination, size));
-      GeometryChanged();
-    }
+  if (frame.fullScreen) {
+    const QRect target(fullScreenMonitor_->topLeft(), size);
+    if (!fullScreenShown_) ShowFullScreen(target);
   } else if (window_->size() != size) {
     window_->resize(size);
-    GeometryChanged();
   }
 
   if (frame.alpha != alpha_) {
@@ -123,7 +164,7 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
   // cut-out transparent once more.
   if (!frame.colorKeyed && keyShape_.InForce()) ClearColorKeyMask();
   ChangedRows changed;
-  if (source != nullptr && frame.destination && !frame.colorKeyed) {
+  if (source != nullptr && frame.fullScreen) {
     // Full screen: painted from the surface, with no picture kept.
     window_->ShowSurface(*source, Size{size.width(), size.height()});
   } else if (source != nullptr && source == damageBase_ && window_->Content().size() == size) {
@@ -143,6 +184,33 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
   if (frame.colorKeyed) ApplyColorKeyMask(frame.key, changed);
 }
 
+void QtWindowHost::ShowFullScreen(const QRect& target) {
+  fullScreenShown_ = true;
+  // The geometry first: it puts the window on the monitor to cover, where
+  // a window manager then makes it full screen, and it is all a window
+  // manager without full screen (or one that grants it to no window of this
+  // kind) goes by.
+  window_->setGeometry(target);
+  if (!HasWindowControl()) {
+    // Native Wayland: the compositor's own full screen, on the output that
+    // holds the window.
+    window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
+    if (window_->isVisible()) window_->activateWindow();
+    return;
+  }
+  if (!IsX11Desktop()) return;
+  if (window_->isVisible()) {
+    // A plain window covers a monitor where a utility window may not
+    // (mutter and openbox grant full screen to normal windows only).
+    SetX11WindowType(window_.get(), false);
+    SetStateWhileMapped(window_.get(), kStateFullScreen, true);
+    // The keyboard too, so that Esc leaves full screen without a click
+    // first, however full screen was chosen.
+    window_->raise();
+    ActivateX11Window(window_.get());
+  }
+}
+
 void QtWindowHost::ApplyColorKeyMask(QRgb key, ChangedRows changed) {
   // Key pixels are cut out of the window: unseen, and clicks on them reach
   // whatever lies below.
@@ -154,7 +222,7 @@ void QtWindowHost::ApplyColorKeyMask(QRgb key, ChangedRows changed) {
     // the pixels regardless of the shape would show what they last held.
     window_->SetCutOut(QRegion(window_->rect()) - shown);
     keyedInput_ = std::move(shown);
-    ApplyKeyedInputShape();
+    ApplyInputArea();
     return;
   }
   // An empty shape would mean no shape at all, the whole window shown; a
@@ -168,71 +236,125 @@ void QtWindowHost::ClearColorKeyMask() {
   if (window_->HasAlphaChannel()) {
     window_->SetCutOut(QRegion());
     keyedInput_.reset();
-    if (!clickThrough_) SetX11InputShape(window_.get(), nullptr);
+    ApplyInputArea();
   } else {
     window_->clearMask();
   }
 }
 
-void QtWindowHost::ApplyKeyedInputShape() {
-  // Click-through takes all input away: it wins while on.
-  if (keyedInput_ && !clickThrough_) SetX11InputShape(window_.get(), &*keyedInput_);
+void QtWindowHost::ApplyInputArea() {
+  if (!IsX11Desktop()) {
+    SetWindowFlag(Qt::WindowTransparentForInput, clickThrough_);
+    return;
+  }
+  // The input shape straight on the X window: Qt's flag for it would make Qt
+  // send its own idea of the window's states, which drops the ones it does
+  // not keep (on top among them).
+  const QRegion nowhere;
+  if (clickThrough_) {
+    SetX11InputShape(window_.get(), &nowhere);
+  } else if (keyedInput_) {
+    SetX11InputShape(window_.get(), &*keyedInput_);
+  } else {
+    SetX11InputShape(window_.get(), nullptr);
+  }
 }
 
 void QtWindowHost::SetWindowFlag(Qt::WindowType flag, bool on) {
   QWindow* handle = window_->windowHandle();
+  if (handle == nullptr || handle->flags().testFlag(flag) == on) return;
   // Through the native window the flag changes in place; the widget's own
   // setter would make a new window.
   handle->setFlag(flag, on);
   window_->overrideWindowFlags(handle->flags());
 }
 
-void QtWindowHost::GeometryChanged() {
-  // Qt fixes the input area at the window's size when click-through goes
-  // off; after a resize it must be set again.
-  if (!clickThrough_ && inputAreaFixed_) {
-    SetWindowFlag(Qt::WindowTransparentForInput, true);
-    SetWindowFlag(Qt::WindowTransparentForInput, false);
-    ApplyKeyedInputShape();
-  }
+void QtWindowHost::StatesBeforeShow() {
+  if (!IsX11Desktop()) return;
+  SetX11WindowType(window_.get(), !fullScreenShown_);
+  SetStateBeforeShow(window_.get(), kStateSkipTaskbar, skipTaskbar_);
+  SetStateBeforeShow(window_.get(), kStateAbove, stayOnTop_);
+  SetStateBeforeShow(window_.get(), kStateFullScreen, fullScreenShown_);
 }
 
-void QtWindowHost::SetExStyle(std::uint32_t style) {
-  const bool clickThrough = (style & WS_EX_TRANSPARENT) != 0;
-  if (clickThrough != clickThrough_) {
-    SetWindowFlag(Qt::WindowTransparentForInput, clickThrough);
-    clickThrough_ = clickThrough;
-    inputAreaFixed_ = true;
-    ApplyKeyedInputShape();
-  }
-  const bool tool = (style & WS_EX_TOOLWINDOW) != 0;
-  if (tool != ((exStyle_ & WS_EX_TOOLWINDOW) != 0) && window_->isVisible()) SetSkipTaskbarWhileMapped(window_.get(), tool);
-  exStyle_ = style;
+void QtWindowHost::AssertStatesWhileMapped() {
+  if (!IsX11Desktop() || !window_->isVisible()) return;
+  SetX11WindowType(window_.get(), !fullScreenShown_);
+  SetStateWhileMapped(window_.get(), kStateSkipTaskbar, skipTaskbar_);
+  SetStateWhileMapped(window_.get(), kStateAbove, stayOnTop_);
+  SetStateWhileMapped(window_.get(), kStateFullScreen, fullScreenShown_);
 }
 
-void QtWindowHost::SetTopmostBand(bool topmost) {
-  topmost_ = topmost;
-  // Qt's stay-on-top flag would make a new X window on the next show: on
-  // X11 the state goes to the window manager directly, now if the window is
-  // shown, else with the next show.
+void QtWindowHost::SetStayOnTop(bool onTop) {
+  stayOnTop_ = onTop;
   if (!IsX11Desktop()) {
-    SetWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    SetWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   } else if (window_->isVisible()) {
-    SetAboveWhileMapped(window_.get(), topmost);
+    // A hidden window gets it with the next show.
+    SetStateWhileMapped(window_.get(), kStateAbove, onTop);
   }
+}
+
+void QtWindowHost::SetClickThrough(bool clickThrough) {
+  if (clickThrough == clickThrough_) return;
+  clickThrough_ = clickThrough;
+  ApplyInputArea();
+}
+
+void QtWindowHost::SetSkipTaskbar(bool skip) {
+  skipTaskbar_ = skip;
+  if (window_->isVisible()) SetStateWhileMapped(window_.get(), kStateSkipTaskbar, skip);
+}
+
+void QtWindowHost::EnterFullScreen(Rect monitor) {
+  // The window covers the monitor with the first full-screen present, not
+  // before: until then it shows what it showed.
+  modeGeneration_.fetch_add(1);
+  fullScreenMonitor_ = QRect(monitor.left, monitor.top, monitor.Width(), monitor.Height());
+  fullScreenShown_ = false;
+}
+
+void QtWindowHost::LeaveFullScreen(Rect rect) {
+  modeGeneration_.fetch_add(1);
+  const bool shown = fullScreenShown_;
+  fullScreenMonitor_.reset();
+  fullScreenShown_ = false;
+  if (shown) {
+    if (!HasWindowControl()) {
+      window_->setWindowState(window_->windowState() & ~Qt::WindowFullScreen);
+    } else if (window_->isVisible()) {
+      SetStateWhileMapped(window_.get(), kStateFullScreen, false);
+      SetX11WindowType(window_.get(), true);
+    }
+  }
+  window_->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void QtWindowHost::MoveWindow(int x, int y, int width, int height) {
-  // A destination presented before this move is out of date.
-  geometryGeneration_.fetch_add(1);
+  // A picture presented for the place the window leaves is out of date.
+  modeGeneration_.fetch_add(1);
   window_->setGeometry(x, y, width, height);
-  GeometryChanged();
+}
+
+std::optional<Point> QtWindowHost::WindowPosition() const {
+  // Before the window manager has placed the window, the X server holds it
+  // wherever it was made (0, 0), and a display that is gone answers
+  // nothing: the last position that held stands then.
+  if (placed_ && window_->isVisible()) {
+    QPoint onScreen;
+    if (QueryX11Position(window_.get(), &onScreen)) {
+      lastPosition_ = onScreen;
+    } else if (!IsX11Desktop()) {
+      lastPosition_ = window_->pos();
+    }
+  }
+  if (!lastPosition_) return std::nullopt;
+  return Point{lastPosition_->x(), lastPosition_->y()};
 }
 
 Rect QtWindowHost::GetWindowRect() const {
   QRect g = window_->geometry();
-  QPoint onScreen;
-  if (QueryX11Position(window_.get(), &onScreen)) g.moveTopLeft(onScreen);
+  if (const std::optional<Point> position = WindowPosition()) g.moveTopLeft(QPoint(position->x, position->y));
   return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
@@ -245,30 +367,44 @@ bool QtWindowHost::IsVisible() const { return window_->isVisible(); }
 void QtWindowHost::Show() {
   if (window_->isVisible()) return;
   // The window manager forgets a window's states when it is hidden.
-  if ((exStyle_ & WS_EX_TOOLWINDOW) != 0) AddSkipTaskbarBeforeShow(window_.get());
-  SetAboveBeforeShow(window_.get(), topmost_);
-  // A window manager that frames the window takes over the input area of a
-  // click-through window only when it changes while managed (openbox does
-  // so): set it once more when the window is on screen.
+  StatesBeforeShow();
   window_->AfterNextPaint([this] {
-    if (!clickThrough_) return;
-    SetWindowFlag(Qt::WindowTransparentForInput, false);
-    SetWindowFlag(Qt::WindowTransparentForInput, true);
+    // Mapped and in the window manager's hands by now. A window manager
+    // that frames the window takes over its input area only when that
+    // changes while managed (openbox does so), and one may have taken the
+    // states as it pleased at the map: both once more.
+    placed_ = true;
+    lastPosition_ = window_->pos();
+    WindowPosition();
+    AssertStatesWhileMapped();
+    ApplyInputArea();
+    if (fullScreenShown_ && IsX11Desktop()) ActivateX11Window(window_.get());
   });
   window_->show();
   // A tray host that keeps the exported menu shows the first item's new label.
-  if (tray_) tray_->RefreshMenu();
+  ChoicesMayHaveChanged();
 }
 
 void QtWindowHost::Hide() {
+  // A hidden window is where it was hidden.
+  WindowPosition();
+  placed_ = false;
   window_->hide();
-  if (tray_) tray_->RefreshMenu();
+  ChoicesMayHaveChanged();
 }
 
 void QtWindowHost::SetForeground() {
   if (!window_->isVisible()) return;
   window_->raise();
-  window_->activateWindow();
+  if (IsX11Desktop()) {
+    ActivateX11Window(window_.get());
+  } else {
+    window_->activateWindow();
+  }
+}
+
+void QtWindowHost::ChoicesMayHaveChanged() {
+  if (tray_) tray_->RefreshMenu();
 }
 
 Size QtWindowHost::ScreenSize() const {
@@ -353,16 +489,17 @@ void QtWindowHost::EndDialog(int) {
   ended_.store(true);
   for (auto& [id, timer] : timers_) timer->stop();
   window_->SetEnded();
+  placed_ = false;
   window_->hide();
   QCoreApplication::exit(0);
 }
 
-void QtWindowHost::NotifyIconAdd(const NotifyIconData& data) {
-  tray_ = std::make_unique<QtTrayIcon>(data.uID, trayIcon_, QString::fromStdString(data.szTip), events_);
+void QtWindowHost::AddTrayIcon(unsigned id, const std::string& tip) {
+  tray_ = std::make_unique<QtTrayIcon>(id, trayIcon_, QString::fromStdString(tip), delivered_);
   tray_->SetHandlersDone([this] { DeliverPendingClose(); });
 }
 
-void QtWindowHost::NotifyIconDelete(const NotifyIconData&) {
+void QtWindowHost::RemoveTrayIcon(unsigned) {
   if (!tray_) return;
   tray_->Hide();
   removedTrays_.push_back(std::move(tray_));

@@ -1,7 +1,10 @@
-// The window host on Qt Widgets: the meter's layered top-level window, its
-// timers, the close request, the tray icon and the popup menus.
+// The window host on Qt Widgets: the meter's top-level window, the states
+// the program keeps on it, its timers, the close request, the tray icon and
+// the popup menus.
 #pragma once
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
@@ -32,12 +35,16 @@ class QtWindowHost final : public WindowHost {
   QWidget* Widget() const;
   bool Ended() const { return ended_.load(); }
 
-  bool UpdateLayered(const Surface& source, Size size, const Point* destination, COLORREF key, BlendFunction blend,
-                     unsigned flags) override;
-  std::uint32_t GetExStyle() const override { return exStyle_; }
-  void SetExStyle(std::uint32_t style) override;
-  void SetTopmostBand(bool topmost) override;
+  bool Present(const Surface& source, Size size, std::optional<COLORREF> colourKey) override;
+  bool PresentFullScreen(const Surface& source, Size size) override;
+  void SetOpacity(std::uint8_t alpha) override { opacity_.store(alpha); }
+  void SetStayOnTop(bool onTop) override;
+  void SetClickThrough(bool clickThrough) override;
+  void SetSkipTaskbar(bool skip) override;
+  void EnterFullScreen(Rect monitor) override;
+  void LeaveFullScreen(Rect rect) override;
   void MoveWindow(int x, int y, int width, int height) override;
+  std::optional<Point> WindowPosition() const override;
   Rect GetWindowRect() const override;
   Rect GetClientRect() const override;
   void BeginSystemMove() override;
@@ -52,8 +59,8 @@ class QtWindowHost final : public WindowHost {
   void KillTimer(unsigned id) override;
   void PostClose() override;
   void EndDialog(int result) override;
-  void NotifyIconAdd(const NotifyIconData& data) override;
-  void NotifyIconDelete(const NotifyIconData& data) override;
+  void AddTrayIcon(unsigned id, const std::string& tip) override;
+  void RemoveTrayIcon(unsigned id) override;
   bool IsSystemTrayAvailable() const override;
   bool HasWindowControl() const override;
   int TrackPopupMenu(const Menu& menu, Point at) override;
@@ -63,22 +70,36 @@ class QtWindowHost final : public WindowHost {
   bool OnUiThread() const;
   template <typename F>
   void RunOnUi(F&& f);
+  bool Submit(std::unique_ptr<LayeredFrame> frame, const Surface& source);
   void TakePendingFrame();
   // source: the surface to take the pixels from, on the UI thread; without
   // it the frame's own image.
   void ApplyFrame(const LayeredFrame& frame, const Surface* source);
+  // The window covers target as the desktop's full screen.
+  void ShowFullScreen(const QRect& target);
   void ApplyColorKeyMask(QRgb key, ChangedRows changed);
   void ClearColorKeyMask();
-  void ApplyKeyedInputShape();
+  // Where the window takes clicks: nowhere while click-through is on, else
+  // the colour key's shown pixels while colour-keyed, else everywhere.
+  void ApplyInputArea();
+  // The states the program keeps, told to the window manager again: a window
+  // manager forgets them when the window is unmapped.
+  void StatesBeforeShow();
+  void AssertStatesWhileMapped();
   void SetWindowFlag(Qt::WindowType flag, bool on);
-  void GeometryChanged();
+  // The tray's exported menu after anything the user did: every change of a
+  // choice comes from such an event.
+  void ChoicesMayHaveChanged();
   // Every close request (the program's, the window manager's, a signal's)
   // ends here on the UI thread.
   void DeliverClose();
   void DeliverPendingClose();
   bool InNestedHandler() const;
 
+  // What the program gave (events_), and what the window and the tray call:
+  // the same, followed by ChoicesMayHaveChanged where a choice can change.
   QtWindowEvents events_;
+  QtWindowEvents delivered_;
   std::unique_ptr<QtMeterWindow> window_;
   std::unique_ptr<QtTrayIcon> tray_;
   // Removed icons live on until the host goes: a removal can come from inside
@@ -86,16 +107,28 @@ class QtWindowHost final : public WindowHost {
   std::vector<std::unique_ptr<QtTrayIcon>> removedTrays_;
   QImage trayIcon_;
 
-  std::uint32_t exStyle_ = WS_EX_APPWINDOW;  // the style the window is made with
-  bool topmost_ = false;  // in the band above other windows
+  // The states the program keeps on the window; on X11 the host alone tells
+  // them to the window manager, so no change of one can drop another.
+  bool stayOnTop_ = false;
+  bool skipTaskbar_ = false;
   bool clickThrough_ = false;
-  bool inputAreaFixed_ = false;  // click-through has been switched at least once
+  // Full screen: the monitor to cover, from EnterFullScreen on; whether the
+  // window covers it yet (from the first full-screen present on).
+  std::optional<QRect> fullScreenMonitor_;
+  bool fullScreenShown_ = false;
+  std::atomic<std::uint64_t> modeGeneration_{0};
+  std::atomic<std::uint8_t> opacity_{255};
+
+  // Mapped and placed by the window manager since the last show: only then
+  // does the desktop's answer for its position hold.
+  bool placed_ = false;
+  // The last position that held, in logical pixels.
+  mutable std::optional<QPoint> lastPosition_;
 
   LayeredFrameMailbox mailbox_;
   // The surface whose last present the window's picture holds, so that the
   // next present of it need copy only its damage; null when none does.
   const Surface* damageBase_ = nullptr;
-  std::atomic<std::uint64_t> geometryGeneration_{0};
   ColorKeyShape keyShape_;  // the colour-key shape in force, if any
   // With an alpha channel, where the colour-keyed window takes clicks; none
   // when not colour-keyed.

@@ -349,10 +349,11 @@ class Session:
 
     # ---- the program ----
 
-    def start_program(self, *args, env=None):
+    def start_program(self, *args, env=None, cwd=None):
         """Starts the program with arguments args; env holds variables to set
-        for this run only."""
-        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)), args, env)
+        for this run only; cwd is its working directory (the session's own
+        unless given)."""
+        program = Program(self, os.path.join(self.dir, "program-%d.log" % len(self.programs)), args, env, cwd)
         self.programs.append(program)
         return program
 
@@ -459,14 +460,14 @@ class Session:
 
 
 class Program:
-    """One run of the program in the session's working directory, with
-    arguments args, its output in a log of its own."""
+    """One run of the program in the session's working directory (or cwd),
+    with arguments args, its output in a log of its own."""
 
-    def __init__(self, session, log_path, args=(), env=None):
+    def __init__(self, session, log_path, args=(), env=None, cwd=None):
         self.session = session
         self.log_path = log_path
         with open(log_path, "w") as log:
-            self.process = subprocess.Popen([session.program, *args], cwd=session.work,
+            self.process = subprocess.Popen([session.program, *args], cwd=cwd or session.work,
                                             env=dict(session.env, **(env or {})), stdin=subprocess.DEVNULL,
                                             stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         self.meter_id = None

@@ -1,6 +1,7 @@
 """The sound server fails the start in ways the user cannot see from the
-capture's messages alone, and the program says why on stderr: a PULSE_SOURCE
-that names no source ends it with status 1 and a line naming that source; a
+capture's messages alone, and the program says why in a box and in one line
+on stderr: a PULSE_SOURCE that names no source ends it with status 1 once the
+box is closed, and the line names that source; a
 server that does not answer shows the capture's "电脑没有声卡" after the
 server's timeout, with a line naming the timeout."""
 
@@ -19,10 +20,14 @@ def warning_box(desktop, app):
 
 def test_sound_source_failures(desktop):
     app = desktop.start_program(env={"PULSE_SOURCE": "no_such_source"})
-    status = app.wait_exit(20)
+    box = wait_for("the box that says why", lambda: warning_box(desktop, app), timeout=20)
+    desktop.activate(box.id)
+    desktop.key("Return")
+    status = app.wait_exit(10)
     assert status == 1, f"exit status {status}"
-    assert re.search(r'^tessaly: .*"no_such_source".*: \S', app.output(), re.M), \
-        f"no line names the source: {app.output()}"
+    lines = [line for line in app.output().splitlines() if line.startswith("tessaly: ")]
+    assert len(lines) == 1 and re.search(r'"no_such_source".*: \S', lines[0]), \
+        f"not one line naming the source: {app.output()}"
     assert desktop.settings() is None, "a settings file was written"
 
     desktop.hang_sound_server()

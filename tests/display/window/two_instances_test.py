@@ -1,7 +1,9 @@
-"""Two instances of the program on one desktop: the harness hands each run
-its own meter window and tray icon, never the other's (a window search by
-pid and title must require both)."""
+"""Two meters on one desktop, each in a settings folder of its own (one
+meter runs per folder): the harness hands each run its own meter window and
+tray icon, never the other's (a window search by pid and title must require
+both)."""
 
+import os
 import re
 import signal
 
@@ -15,13 +17,16 @@ def test_two_instances(desktop):
     desktop.write_settings(xpos=100, ypos=100)
     first = desktop.start_program()
     first.wait_started()
-    desktop.write_settings(xpos=600, ypos=400)
-    second = desktop.start_program()
+    other = os.path.join(desktop.dir, "other")
+    os.mkdir(other)
+    with open(os.path.join(other, "tessaly.ini"), "w", encoding="utf-8") as f:
+        f.write("xpos 600\nypos 400\ntop 0\nmode 1\nmouse 0\ntransparent 0\ncolor 1\n")
+    second = desktop.start_program(cwd=other)
     second.wait_started()
     for app in (first, second):
         for wid in (app.meter_id, app.icon_id):
             assert owner(desktop, wid) == app.process.pid, \
-                f"window {wid} of run {app.process.pid} belongs to {owner(session, wid)}"
+                f"window {wid} of run {app.process.pid} belongs to {owner(desktop, wid)}"
     assert first.meter_id != second.meter_id and first.icon_id != second.icon_id, "both runs got the same windows"
     assert (second.meter().x, second.meter().y) == (600, 400), f"the second meter is at {second.meter()}"
     for app in (second, first):

@@ -85,6 +85,21 @@ TEST_F(AboutDialogTest, RowsCarryTheirLabelsAndFullWidthColons) {
       << order.join(" | ").toStdString();
 }
 
+// The values' column stands clear of the labels' texts, in whatever font:
+// "Program：Tessaly" read as one word.
+TEST_F(AboutDialogTest, ValueColumnKeepsAGapAfterEveryLabel) {
+  const int valueX = dialog.findChild<QLabel*>(QString::number(IDC_ABOUT_PROGRAM))->x();
+  const int gap = dialog.fontMetrics().averageCharWidth() / 2;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    if (!label->objectName().isEmpty() || label->y() >= link->y() - label->height()) continue;
+    const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_GE(valueX - textEnd, gap) << label->text().toStdString();
+  }
+  for (int id : {IDC_ABOUT_AUTHOR, IDC_ABOUT_VERSION, IDC_ABOUT_CREATED, IDC_ABOUT_UPDATED, IDC_ABOUT_EMAIL,
+                 IDC_ABOUT_QQ})
+    EXPECT_EQ(dialog.findChild<QLabel*>(QString::number(id))->x(), valueX) << id;
+}
+
 TEST_F(AboutDialogTest, OnlyTheLinkIsBlue) {
   const QImage image = dialog.grab().toImage();
   const QRect linkRect = link->geometry();

@@ -29,11 +29,21 @@ class FullScreenWindow : public ::testing::Test {
     (void)app;
   }
 
-  // Presents the top-left size of the surface as the program does, the
-  // window placed at the screen's corner when full screen.
+  // Presents the top-left size of the surface as the program does, full
+  // screen covering a monitor of that size at the screen's corner.
   void Present(Size size, bool fullScreen) {
-    const Point corner{0, 0};
-    host.UpdateLayered(surface, size, fullScreen ? &corner : nullptr, 0, BlendFunction{}, ULW_ALPHA);
+    if (fullScreen && fullScreenSize_ != size) {
+      host.EnterFullScreen(Rect{0, 0, size.cx, size.cy});
+      fullScreenSize_ = size;
+    } else if (!fullScreen && fullScreenSize_ != Size{}) {
+      host.LeaveFullScreen(Rect{0, 0, size.cx, size.cy});
+      fullScreenSize_ = Size{};
+    }
+    if (fullScreen) {
+      host.PresentFullScreen(surface, size);
+    } else {
+      host.Present(surface, size, std::nullopt);
+    }
     surface.ClearDamage();
     QApplication::processEvents();
   }
@@ -54,6 +64,7 @@ class FullScreenWindow : public ::testing::Test {
   QtWindowHost host{Size{300, 150}, QImage(16, 16, QImage::Format_RGB32)};
   Bitmap bitmap{640, 400};
   Surface surface;
+  Size fullScreenSize_;
 };
 
 TEST_F(FullScreenWindow, ShowsTheSurfaceThroughFramesHidingAndShowing) {

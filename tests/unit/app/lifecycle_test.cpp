@@ -40,26 +40,8 @@ std::vector<std::string>& Warnings() {
 void RecordWarning(const char* text) { Warnings().emplace_back(text); }
 
 // The intro presents from its own thread while the close sequence reads the
-// window's rectangle: the recorded rectangle needs a lock of its own here.
-class ThreadedWindowHost : public FakeWindowHost {
- public:
-  bool UpdateLayered(const Surface& source, Size size, const Point* destination, COLORREF key, BlendFunction blend,
-                     unsigned flags) override {
-    std::lock_guard lock(rectMutex_);
-    return FakeWindowHost::UpdateLayered(source, size, destination, key, blend, flags);
-  }
-  void MoveWindow(int x, int y, int width, int height) override {
-    std::lock_guard lock(rectMutex_);
-    FakeWindowHost::MoveWindow(x, y, width, height);
-  }
-  Rect GetWindowRect() const override {
-    std::lock_guard lock(rectMutex_);
-    return FakeWindowHost::GetWindowRect();
-  }
-
- private:
-  mutable std::mutex rectMutex_;
-};
+// window's rectangle: the recording host locks both.
+using ThreadedWindowHost = FakeWindowHost;
 
 class Lifecycle : public InWorkingDirectory {
  protected:
@@ -102,7 +84,7 @@ TEST_F(Lifecycle, CaptureThatCannotOpenEndsTheProgramLeavingNothingBehind) {
       CTessalyDlg dlg(&window);
       EXPECT_FALSE(dlg.OnInitDialog());
       EXPECT_EQ(Warnings(), std::vector<std::string>{c.message});
-      EXPECT_FALSE(window.trayIcon.has_value());
+      EXPECT_FALSE(window.trayIconId.has_value());
       EXPECT_EQ(window.dialogResult, 2);
       EXPECT_FALSE(window.visible);
       EXPECT_EQ(window.presentCount.load(), 0);
@@ -122,12 +104,11 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
 
   // Before the worker writes anything.
   for (const auto& level : dlg.m_fBandLevel) EXPECT_EQ(std::bit_cast<std::uint32_t>(level.load()), 0x41B1C28Fu);
-  EXPECT_EQ(host.exStyle & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW), WS_EX_TOOLWINDOW);
-  ASSERT_TRUE(host.trayIcon.has_value());
-  EXPECT_EQ(host.trayIcon->uID, static_cast<unsigned>(IDI_APP));
-  EXPECT_EQ(host.trayIcon->uCallbackMessage, 0x465u);
-  EXPECT_EQ(host.trayIcon->szTip, "Tessaly");
-  EXPECT_EQ(dlg.m_blend.load(), (BlendFunction{0, 0, 255, 0}));
+  EXPECT_TRUE(host.skipTaskbar);
+  ASSERT_TRUE(host.trayIconId.has_value());
+  EXPECT_EQ(*host.trayIconId, static_cast<unsigned>(IDI_APP));
+  EXPECT_EQ(host.trayTip, "Tessaly");
+  EXPECT_EQ(host.opacity.load(), 255);
   for (int row = 0; row < kBandRows; ++row) EXPECT_STREQ(dlg.m_szIntroPattern[row], g_szIntroPicture[row]);
   EXPECT_EQ(dlg.m_bIntro.load(), 1);
   EXPECT_EQ(dlg.m_bRunning.load(), 1);
@@ -148,7 +129,7 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   EXPECT_LT(MsSince(closing), 400) << "the close waited longer than the worker needed";
   EXPECT_EQ(dlg.m_hWorker.load(), 0u);
   EXPECT_FALSE(dlg.m_workerThread.joinable());
-  EXPECT_FALSE(host.trayIcon.has_value());
+  EXPECT_FALSE(host.trayIconId.has_value());
   EXPECT_TRUE(std::filesystem::exists(dir_ / "tessaly.ini"));
   // The worker armed the redraw timer on its way out; the close killed it.
   EXPECT_EQ(host.timerMs.load(), 0u);

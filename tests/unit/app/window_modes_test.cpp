@@ -21,8 +21,8 @@ class WindowModes : public ::testing::Test {
     dlg.m_bIntro.store(0);
   }
 
-  std::uint8_t Alpha() const { return dlg.m_blend.load().SourceConstantAlpha; }
-  bool ClickThroughStyle() const { return (host.exStyle & WS_EX_TRANSPARENT) != 0; }
+  std::uint8_t Alpha() const { return host.opacity.load(); }
+  bool ClickThroughStyle() const { return host.clickThrough; }
 
   FakeWindowHost host;
   CTessalyDlg dlg{&host};
@@ -33,13 +33,13 @@ struct LevelCase {
   int level;
   std::uint8_t alpha;
   COLORREF cellOff;
-  unsigned presentFlag;
+  bool colourKeyed;
 };
 
 constexpr LevelCase kLevels[] = {
-    {ID_ALPHA_OPAQUE, 0, 255, kGrey, ULW_ALPHA},   {ID_ALPHA_20, 1, 180, kGrey, ULW_ALPHA},
-    {ID_ALPHA_40, 2, 140, kGrey, ULW_ALPHA},       {ID_ALPHA_60, 3, 100, kGrey, ULW_ALPHA},
-    {ID_ALPHA_80, 4, 60, kGrey, ULW_ALPHA},        {ID_ALPHA_NOBACKGROUND, 5, 255, 0x000000, ULW_COLORKEY},
+    {ID_ALPHA_OPAQUE, 0, 255, kGrey, false}, {ID_ALPHA_20, 1, 180, kGrey, false},
+    {ID_ALPHA_40, 2, 140, kGrey, false},     {ID_ALPHA_60, 3, 100, kGrey, false},
+    {ID_ALPHA_80, 4, 60, kGrey, false},      {ID_ALPHA_NOBACKGROUND, 5, 255, 0x000000, true},
 };
 
 TEST_F(WindowModes, EachLevelCommandSetsAlphaCellColourStyleAndPresentMode) {
@@ -47,22 +47,21 @@ TEST_F(WindowModes, EachLevelCommandSetsAlphaCellColourStyleAndPresentMode) {
     for (const LevelCase& c : kLevels) {
       SCOPED_TRACE(testing::Message() << "level " << c.level << " click-through " << clickThrough);
       dlg.m_bClickThrough = clickThrough;
-      host.exStyle = WS_EX_TOOLWINDOW | 0x4;  // an unrelated bit must survive
+      host.skipTaskbar = true;  // a state the level does not touch
       ASSERT_TRUE(dlg.OnCommand(c.command));
       EXPECT_EQ(dlg.m_nAlphaLevel.load(), c.level);
       EXPECT_EQ(Alpha(), c.alpha);
       EXPECT_EQ(dlg.m_crCellOff.load(), c.cellOff);
-      EXPECT_EQ(host.exStyle, WS_EX_TOOLWINDOW | 0x4 | WS_EX_LAYERED | (clickThrough ? WS_EX_TRANSPARENT : 0));
+      EXPECT_EQ(host.clickThrough, clickThrough == 1);
+      EXPECT_TRUE(host.skipTaskbar);
 
       PresentLayered(&dlg);
-      const FakeWindowHost::Present p = host.LastPresent();
-      EXPECT_EQ(p.flags, c.presentFlag);
+      const FakeWindowHost::Presented p = host.LastPresent();
+      EXPECT_EQ(p.colourKey.has_value(), c.colourKeyed);
+      if (p.colourKey) EXPECT_EQ(*p.colourKey, 0x000000u);
       EXPECT_EQ(p.size, (Size{300, 150}));
-      EXPECT_FALSE(p.destination.has_value());
-      EXPECT_EQ(p.key, 0x000000u);
-      EXPECT_EQ(p.blend.SourceConstantAlpha, c.alpha);
-      EXPECT_EQ(p.blend.BlendOp, AC_SRC_OVER);
-      EXPECT_EQ(p.blend.AlphaFormat, 0);
+      EXPECT_FALSE(p.fullScreen);
+      EXPECT_EQ(p.opacity, c.alpha);
     }
   }
 }
@@ -80,19 +79,20 @@ TEST_F(WindowModes, ApplyAlphaLevelLeavesTheStoredLevelAndTakesUnknownLevelsAsOp
 TEST_F(WindowModes, PresentCopiesTheSurfaceOfTheCurrentMode) {
   dlg.m_dcBack.FillSolidRect(Rect{0, 0, 300, 150}, 0x000000);
   dlg.m_dcBack.FillSolidRect(Rect{7, 8, 22, 12}, 0xEE799F);
-  dlg.m_dcFull.FillSolidRect(Rect{0, 0, 1280, 800}, 0x123456);
 
   PresentLayered(&dlg);
-  FakeWindowHost::Present p = host.LastPresent();
+  FakeWindowHost::Presented p = host.LastPresent();
   EXPECT_EQ(p.pixels.Pixel(7, 8), 0xEE799Fu);
   EXPECT_EQ(p.pixels.Pixel(22, 8), 0x000000u);
 
   dlg.OnToggleFullScreen();
+  dlg.m_dcFull.FillSolidRect(Rect{0, 0, 1280, 800}, 0x123456);
   PresentLayered(&dlg);
   p = host.LastPresent();
   EXPECT_EQ(p.size, (Size{1280, 800}));
-  ASSERT_TRUE(p.destination.has_value());
-  EXPECT_EQ(*p.destination, (Point{0, 0}));
+  ASSERT_TRUE(p.fullScreen);
+  ASSERT_TRUE(p.monitor.has_value());
+  EXPECT_EQ(*p.monitor, (Rect{0, 0, 1280, 800}));
   EXPECT_EQ(p.pixels.Pixel(7, 8), 0x123456u);
   EXPECT_EQ(host.rect, (Rect{0, 0, 1280, 800}));
 }
@@ -103,15 +103,16 @@ TEST_F(WindowModes, FullScreenAtLevelFiveIsPresentedOpaqueWithoutColourKey) {
   EXPECT_EQ(dlg.m_crCellOff.load(), kGrey);
   EXPECT_EQ(dlg.m_nAlphaLevel.load(), 5);
   PresentLayered(&dlg);
-  const FakeWindowHost::Present p = host.LastPresent();
-  EXPECT_EQ(p.flags, ULW_ALPHA);
-  EXPECT_EQ(p.blend.SourceConstantAlpha, 255);
+  const FakeWindowHost::Presented p = host.LastPresent();
+  EXPECT_TRUE(p.fullScreen);
+  EXPECT_FALSE(p.colourKey.has_value());
+  EXPECT_EQ(p.opacity, 255);
 
   // Chosen while already full screen, the level blackens the unlit cells.
   dlg.OnAlphaNoBackground();
   EXPECT_EQ(dlg.m_crCellOff.load(), 0x000000u);
   PresentLayered(&dlg);
-  EXPECT_EQ(host.LastPresent().flags, ULW_ALPHA);
+  EXPECT_FALSE(host.LastPresent().colourKey.has_value());
 }
 
 TEST_F(WindowModes, EnteringAndLeavingFullScreenRestoresCornerBandClickThroughAndLevel) {
@@ -123,7 +124,7 @@ TEST_F(WindowModes, EnteringAndLeavingFullScreenRestoresCornerBandClickThroughAn
   dlg.OnToggleFullScreen();
   EXPECT_EQ(dlg.m_bFullScreen.load(), 1);
   EXPECT_EQ(dlg.m_ptWindow, (Point{123, 45}));
-  EXPECT_TRUE(host.inTopmostBand);
+  EXPECT_TRUE(host.stayOnTop);
   EXPECT_EQ(dlg.m_bTopmost, 0);
   EXPECT_EQ(dlg.m_bClickThrough, 0);
   EXPECT_EQ(dlg.m_bClickThroughSaved, 1);
@@ -138,7 +139,8 @@ TEST_F(WindowModes, EnteringAndLeavingFullScreenRestoresCornerBandClickThroughAn
   dlg.OnToggleFullScreen();
   EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
   EXPECT_EQ(host.rect, (Rect{123, 45, 423, 195}));
-  EXPECT_FALSE(host.inTopmostBand);
+  EXPECT_FALSE(host.stayOnTop);
+  EXPECT_FALSE(host.fullScreenMonitor.has_value());
   EXPECT_EQ(dlg.m_bClickThrough, 1);
   EXPECT_TRUE(ClickThroughStyle());
   EXPECT_EQ(Alpha(), 100);
@@ -149,7 +151,7 @@ TEST_F(WindowModes, ChoicesMadeInFullScreenActAtOnce) {
 
   dlg.OnAlpha80();
   PresentLayered(&dlg);
-  EXPECT_EQ(host.LastPresent().blend.SourceConstantAlpha, 60);
+  EXPECT_EQ(host.LastPresent().opacity, 60);
 
   dlg.OnToggleClickThrough();
   EXPECT_EQ(dlg.m_bClickThrough, 1);
@@ -162,7 +164,7 @@ TEST_F(WindowModes, ChoicesMadeInFullScreenActAtOnce) {
   // The level and the topmost choice stay; the click-through toggle is lost.
   EXPECT_EQ(dlg.m_nAlphaLevel.load(), 4);
   EXPECT_EQ(Alpha(), 60);
-  EXPECT_TRUE(host.inTopmostBand);
+  EXPECT_TRUE(host.stayOnTop);
   EXPECT_EQ(dlg.m_bClickThrough, 0);
   EXPECT_FALSE(ClickThroughStyle());
 }
@@ -170,12 +172,12 @@ TEST_F(WindowModes, ChoicesMadeInFullScreenActAtOnce) {
 TEST_F(WindowModes, TopmostTogglesBetweenTheBands) {
   ASSERT_EQ(dlg.m_bTopmost, 0);
   dlg.OnCommand(ID_TRAY_TOPMOST);
-  EXPECT_TRUE(host.inTopmostBand);
+  EXPECT_TRUE(host.stayOnTop);
   EXPECT_EQ(dlg.m_bTopmost, 1);
   dlg.OnCommand(ID_TRAY_TOPMOST);
-  EXPECT_FALSE(host.inTopmostBand);
+  EXPECT_FALSE(host.stayOnTop);
   EXPECT_EQ(dlg.m_bTopmost, 0);
-  EXPECT_EQ(host.topmostCalls, 2);
+  EXPECT_EQ(host.stayOnTopCalls, 2);
 }
 
 TEST_F(WindowModes, LeftPressMovesTheWindowOnlyOutsideFullScreen) {
@@ -199,21 +201,60 @@ TEST_F(WindowModes, DoubleClickTogglesFullScreenExceptDuringTheIntro) {
 }
 
 TEST_F(WindowModes, EnterAndEscapeAreAlwaysConsumedAndEscapeOnlyLeavesFullScreen) {
-  EXPECT_TRUE(dlg.PreTranslateKeyDown(VK_ESCAPE));
+  EXPECT_TRUE(dlg.PreTranslateKeyDown(WindowKey::Escape));
   EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
-  EXPECT_TRUE(dlg.PreTranslateKeyDown(VK_RETURN));
+  EXPECT_TRUE(dlg.PreTranslateKeyDown(WindowKey::Enter));
   EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
-  EXPECT_FALSE(dlg.PreTranslateKeyDown('A'));
+  EXPECT_FALSE(dlg.PreTranslateKeyDown(WindowKey::Other));
 
   // Neither the key nor the command waits for the intro.
   dlg.m_bIntro.store(1);
   dlg.OnCommand(ID_TRAY_FULLSCREEN);
   ASSERT_EQ(dlg.m_bFullScreen.load(), 1);
-  EXPECT_TRUE(dlg.PreTranslateKeyDown(VK_RETURN));
+  EXPECT_TRUE(dlg.PreTranslateKeyDown(WindowKey::Enter));
   EXPECT_EQ(dlg.m_bFullScreen.load(), 1);
-  EXPECT_TRUE(dlg.PreTranslateKeyDown(VK_ESCAPE));
+  EXPECT_TRUE(dlg.PreTranslateKeyDown(WindowKey::Escape));
   EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
   EXPECT_EQ(host.rect, (Rect{123, 45, 423, 195}));
+}
+
+// Every state the program keeps goes to the desktop as its own intent, in
+// the order the rules give, so that none can stand in for another.
+TEST_F(WindowModes, FullScreenRoundTripAsksForItsStatesInOrder) {
+  dlg.m_bTopmost = 1;
+  dlg.m_bClickThrough = 1;
+  dlg.OnAlpha40();
+  host.intents.clear();
+
+  dlg.OnToggleFullScreen();
+  EXPECT_EQ(host.intents,
+            (std::vector<std::string>{"full screen", "on top", "opacity 255", "no click-through"}));
+  ASSERT_TRUE(host.fullScreenMonitor.has_value());
+  EXPECT_EQ(*host.fullScreenMonitor, (Rect{0, 0, 1280, 800}));
+
+  host.intents.clear();
+  dlg.OnToggleFullScreen();
+  EXPECT_EQ(host.intents,
+            (std::vector<std::string>{"leave full screen", "on top", "opacity 140", "click-through"}));
+}
+
+// Full screen covers the monitor that holds the window, and a position the
+// desktop cannot vouch for leaves the last good one as the place to return to.
+TEST_F(WindowModes, FullScreenCoversTheMonitorHoldingTheWindowAndKeepsTheLastGoodCorner) {
+  host.monitors = {{0, 0, 1280, 800}, {1280, 0, 2560, 1024}};
+  host.screen = {2560, 1024};
+  ReleaseDrawingResources(&dlg);
+  CreateDrawingResources(&dlg);
+  host.rect = {1400, 60, 1700, 210};
+  host.positionTrusted = false;
+  dlg.m_ptWindow = {1350, 70};
+
+  dlg.OnToggleFullScreen();
+  ASSERT_TRUE(host.fullScreenMonitor.has_value());
+  EXPECT_EQ(*host.fullScreenMonitor, (Rect{1280, 0, 2560, 1024}));
+  EXPECT_EQ(dlg.m_ptWindow, (Point{1350, 70}));
+  dlg.OnToggleFullScreen();
+  EXPECT_EQ(host.rect, (Rect{1350, 70, 1650, 220}));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 """tessaly-launch: the settings folder it makes and enters, the arguments it
-hands on unchanged, --playing, and its failures. A stand-in program beside a
-copy of the launcher records what it was given."""
+hands on unchanged, --playing in a folder of its own, the autostart entry
+it writes and removes, its own help, and its failures. A stand-in program
+beside a copy of the launcher records what it was given."""
 
 import os
+import shlex
 import shutil
 import stat
 import subprocess
@@ -73,6 +75,38 @@ def test_arguments_reach_the_program_as_they_are(launcher, tmp):
     assert not os.path.exists(os.path.join(tmp, "ran")), "an argument was run as a command"
 
 
+
+# Start at login: an entry that desktop-file-validate accepts and whose Exec,
+# taken apart as a desktop does, starts this launcher at login.
+@pytest.mark.parametrize("extra, tail", [([], ["--at-login"]), (["--playing"], ["--at-login", "--playing"])],
+                         ids=["microphone", "playing"])
+def test_autostart_entry(launcher, tmp, extra, tail):
+    entry = os.path.join(tmp, "cfg", "autostart", "io.github.tessaly.Tessaly.desktop")
+    status, err, lines = launch(launcher, tmp, ["--autostart", *extra])
+    assert status == 0 and lines is None and os.path.isfile(entry), \
+        "status %d, stderr %r, the program got %r" % (status, err, lines)
+    validated = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+    assert validated.returncode == 0 and validated.stdout == "", validated.stdout + validated.stderr
+    with open(entry) as f:
+        exec_line = [line for line in f.read().splitlines() if line.startswith("Exec=")]
+    words = shlex.split(exec_line[0][len("Exec="):]) if len(exec_line) == 1 else []
+    assert len(words) == len(tail) + 1 and os.path.basename(words[0]) == "tessaly-launch" \
+        and os.path.isabs(words[0]) and words[1:] == tail, exec_line
+    status, err, lines = launch(launcher, tmp, ["--no-autostart"])
+    assert status == 0 and lines is None and not os.path.exists(entry), \
+        "--no-autostart: status %d, stderr %r, the entry is there: %s" % (status, err, os.path.exists(entry))
+    status, err, lines = launch(launcher, tmp, ["--no-autostart"])
+    assert status == 0, "--no-autostart without an entry: status %d, stderr %r" % (status, err)
+
+
+def test_at_login_starts_the_meter_and_autostart_takes_no_program_options(launcher, tmp):
+    folder = os.path.join(tmp, "cfg", "tessaly")
+    status, err, lines = launch(launcher, tmp, ["--at-login"])
+    assert status == 0 and lines == [folder, "-"], "--at-login: status %d, the program got %r" % (status, lines)
+    status, err, lines = launch(launcher, tmp, ["--autostart", "--version"])
+    assert status == 1 and err.startswith("tessaly-launch: ") and lines is None, \
+        "--autostart --version: status %d, stderr %r" % (status, err)
+
 # Its own help starts nothing and makes no folder, with or without a program
 # beside it (the source's launcher has none).
 @pytest.mark.parametrize("flag", ["--help", "-h"])
@@ -86,11 +120,12 @@ def test_own_help_starts_nothing(launcher, tmp, flag):
     assert not os.path.exists(os.path.join(tmp, "help-cfg")), "%s made a settings folder" % flag
 
 
-def test_playing(launcher, tmp):
+def test_playing_has_a_folder_of_its_own(launcher, tmp):
     status, err, lines = launch(launcher, tmp, ["--playing", "--version"])
-    folder = os.path.join(tmp, "cfg", "tessaly")
+    folder = os.path.join(tmp, "cfg", "tessaly", "playing")
     assert status == 0 and lines == [folder, "@DEFAULT_MONITOR@", "--version"], \
         "--playing: status %d, the program got %r" % (status, lines)
+    assert mode_of(folder) == 0o700, "the playing folder has mode %o" % mode_of(folder)
 
 
 def test_existing_folder_keeps_its_mode_and_the_status_is_the_programs(launcher, tmp):

@@ -1,6 +1,7 @@
 // Memory that runs out: at start-up for the recording frame, and in an
 // analysis cycle for the transform's storage. Either ends the program through
 // its usual paths, with one line on stderr, instead of an uncaught exception.
+// Without the memory for full screen the meter stays in window mode.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include "analysis/frame_buffer.h"
 #include "app/tessaly_dlg.h"
 #include "capture/capture.h"
+#include "render/draw_resources.h"
 #include "platform/message_sink.h"
+#include "res/resource_ids.h"
 #include "tests/support/fake_window_host.h"
 #include "tests/support/scripted_wave_in.h"
 #include "tests/support/working_directory.h"
@@ -62,7 +65,7 @@ TEST_F(OutOfMemory, NoFrameEndsStartUpLikeACaptureThatCannotOpen) {
 
     EXPECT_EQ(stderrText, "Tessaly: out of memory for the recording frame\n");
     EXPECT_TRUE(Warnings().empty());
-    EXPECT_FALSE(window.trayIcon.has_value());
+    EXPECT_FALSE(window.trayIconId.has_value());
     EXPECT_EQ(window.dialogResult, 2);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(window.presentCount.load(), 0);
@@ -101,6 +104,38 @@ TEST_F(OutOfMemory, NoSpectrumStorageFailsTheCycleAndStopsTheWorker) {
   dlg.m_bRunning = 1;
   EXPECT_EQ(AnalyzeFrame(&dlg), 0);
   EXPECT_NE(dlg.m_fBandLevel[0].load(), 7.0f);
+}
+
+TEST_F(OutOfMemory, NoFullScreenSurfaceKeepsTheWindowAsItWas) {
+  FakeWindowHost host;
+  host.rect = {100, 200, 400, 350};
+  CTessalyDlg dlg(&host);
+  CreateDrawingResources(&dlg);
+  dlg.m_bIntro = 0;
+  const int presents = host.presentCount.load();
+
+  FailNothrowArraysOf(std::size_t{1280} * 800 * 3);
+  testing::internal::CaptureStderr();
+  dlg.OnCommand(ID_TRAY_FULLSCREEN);
+  dlg.OnTimer(kRedrawTimerId);
+  const std::string stderrText = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(RefusedNothrowArrays(), 1);
+  FailNothrowArraysOf(0);
+
+  EXPECT_EQ(stderrText, "tessaly: not enough memory for a 1280x800 full screen, staying in window mode\n");
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
+  EXPECT_TRUE(dlg.m_bmpFull.Empty());
+  EXPECT_EQ(host.rect, (Rect{100, 200, 400, 350}));
+  EXPECT_FALSE(host.inTopmostBand);
+  ASSERT_EQ(host.presentCount.load(), presents + 1);
+  EXPECT_EQ(host.LastPresent().size, (Size{300, 150}));
+
+  // With memory back the next try goes full screen.
+  dlg.OnCommand(ID_TRAY_FULLSCREEN);
+  dlg.OnTimer(kRedrawTimerId);
+  EXPECT_EQ(dlg.m_bFullScreen.load(), 1);
+  EXPECT_EQ(host.LastPresent().size, (Size{1280, 800}));
+  ReleaseDrawingResources(&dlg);
 }
 
 }  // namespace

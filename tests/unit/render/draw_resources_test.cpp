@@ -150,7 +150,7 @@ TEST(ColorScheme, NextFrameOfEitherMeterUsesThePurplePair) {
   d.OnTimer(1);
   EXPECT_EQ(d.m_dcBack.Pixel(7, 8), 0x00328Bu);     // row 0: top zone
   EXPECT_EQ(d.m_dcBack.Pixel(7, 8 + 6 * 5), 0xEE799Fu);
-  d.m_bFullScreen = 1;
+  d.OnToggleFullScreen();
   d.OnTimer(1);
   const int x = d.m_nFsLeft + d.m_nFsBandGap;
   const int row0 = d.m_nFsTop + d.m_nFsCellGap;

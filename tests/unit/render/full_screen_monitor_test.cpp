@@ -1,9 +1,10 @@
-// Several monitors: which one holds the window, the full-screen surface that
-// fits every monitor, and full screen covering the monitor that holds the
+// Several monitors: which one holds the window, the full-screen surface made
+// for the monitor it covers, and full screen covering the monitor that holds the
 // window when it starts, with the layout of that monitor's size.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/monitors.h"
@@ -66,14 +67,35 @@ class TwoMonitors : public ::testing::Test {
   CTessalyDlg dlg{&host};
 };
 
-TEST_F(TwoMonitors, SurfaceFitsTheLargestAndTheLayoutTheMonitorHoldingTheWindow) {
+TEST_F(TwoMonitors, TheLayoutFitsTheMonitorHoldingTheWindowAndNoSurfaceIsMadeYet) {
   Start(WindowAt(2000, 100));
-  EXPECT_EQ(dlg.m_bmpFull.Width(), 1920);
-  EXPECT_EQ(dlg.m_bmpFull.Height(), 1080);
+  EXPECT_TRUE(dlg.m_bmpFull.Empty());
   EXPECT_EQ(dlg.m_cxScreen, 1280);
   EXPECT_EQ(dlg.m_cyScreen, 1024);
   EXPECT_EQ(dlg.m_ptFullScreen, (Point{1920, 0}));
   EXPECT_EQ(Layout(), LayoutFor({1280, 1024}));
+}
+
+// The surface is made for the monitor full screen covers, and given back by
+// the first window-mode frame after leaving.
+TEST_F(TwoMonitors, TheSurfaceExistsWhileFullScreenNeedsItAndFitsItsMonitor) {
+  Start(WindowAt(2000, 100));
+  for (const auto& [window, size] : {std::pair{WindowAt(2000, 100), Size{1280, 1024}},
+                                     std::pair{WindowAt(50, 50), Size{1920, 1080}}}) {
+    host.rect = window;
+    dlg.OnToggleFullScreen();
+    ASSERT_EQ(dlg.m_bFullScreen.load(), 1);
+    EXPECT_EQ(dlg.m_dcFull.SelectedBitmap(), &dlg.m_bmpFull);
+    EXPECT_EQ((Size{dlg.m_bmpFull.Width(), dlg.m_bmpFull.Height()}), size);
+    dlg.OnTimer(kRedrawTimerId);
+    EXPECT_EQ(host.LastPresent().size, size);
+
+    dlg.OnToggleFullScreen();
+    dlg.OnTimer(kRedrawTimerId);
+    EXPECT_TRUE(dlg.m_bmpFull.Empty());
+    EXPECT_NE(dlg.m_dcFull.SelectedBitmap(), &dlg.m_bmpFull);
+    EXPECT_EQ(dlg.m_pOldBmpFull, nullptr);
+  }
 }
 
 TEST_F(TwoMonitors, FullScreenCoversTheMonitorHoldingTheWindowWhenItStarts) {
@@ -92,9 +114,9 @@ TEST_F(TwoMonitors, FullScreenCoversTheMonitorHoldingTheWindowWhenItStarts) {
     host.rect = c.window;
     dlg.OnToggleFullScreen();
     dlg.OnTimer(kRedrawTimerId);
-    const FakeWindowHost::Present present = host.LastPresent();
-    ASSERT_TRUE(present.destination.has_value());
-    EXPECT_EQ(*present.destination, c.corner);
+    const FakeWindowHost::Presented present = host.LastPresent();
+    ASSERT_TRUE(present.monitor.has_value());
+    EXPECT_EQ(*present.monitor, (Rect{c.corner.x, c.corner.y, c.corner.x + c.size.cx, c.corner.y + c.size.cy}));
     EXPECT_EQ(present.size, c.size);
     EXPECT_EQ(Layout(), LayoutFor(c.size));
     // Back where it was, on its own monitor.

@@ -257,7 +257,7 @@ TEST(WindowedMeter, WholeFrameMatchesThePictureFromTheGeometryTable) {
     for (auto [id, at] : strip) PaintResourceAt(expected, id, at);
     EXPECT_EQ(FirstDifference(d.m_dcBack, expected, Rect{0, 0, 300, 150}), "");
     // And the same picture was presented.
-    FakeWindowHost::Present p = r.host.LastPresent();
+    FakeWindowHost::Presented p = r.host.LastPresent();
     Surface presented;
     presented.Select(&p.pixels);
     EXPECT_EQ(FirstDifference(presented, expected, Rect{0, 0, 300, 150}), "");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/draw_resources.h"
+#include "render/full_screen_surface.h"
 #include "render/present.h"
 #include "app/tessaly_dlg.h"
 #include "render/intro.h"
@@ -31,6 +32,8 @@ class RenderedDialog {
     host.client = client;
     dlg = std::make_unique<CTessalyDlg>(&host);
     CreateDrawingResources(dlg.get());
+    // As on entering full screen: the full-screen meter's tests draw on it.
+    EXPECT_TRUE(AcquireFullScreenSurface(dlg.get()));
     dlg->m_dcBack.FillSolidRect(dlg->m_rcMeter, kBlack);
     dlg->m_dcFull.FillSolidRect(Rect{0, 0, dlg->m_cxScreen, dlg->m_cyScreen}, kBlack);
     ApplyColorScheme(dlg.get(), 1);

@@ -71,6 +71,14 @@ class SettingsFileAccess : public InWorkingDirectory {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
   }
+  static uid_t OwnerOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+  }
+  static nlink_t LinksOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_nlink : 0;
+  }
   static bool IsNewContent(const std::string& path) { return ReadFile(path).starts_with(kNewStart); }
   static std::string LinkTarget(const std::string& path) {
     std::error_code error;
@@ -100,9 +108,12 @@ class Arena : public SettingsFileAccess {
   using SettingsFileAccess::IsNewContent;
   using SettingsFileAccess::Link;
   using SettingsFileAccess::LinkTarget;
+  using SettingsFileAccess::LinksOf;
   using SettingsFileAccess::ModeOf;
+  using SettingsFileAccess::OwnerOf;
   using SettingsFileAccess::ReadFile;
   using SettingsFileAccess::ReadOnlyWorkingDirectory;
+  using SettingsFileAccess::WriteFile;
   ino_t inode = 0;  // of the file before the save, for the in-place cases
 };
 using S = Arena;
@@ -219,6 +230,37 @@ const AccessCase kSaveCases[] = {
      }},
     {"LinkToItself", [](S& t) { t.Link("tessaly.ini", "tessaly.ini"); }, -1,
      [](S& t) { EXPECT_EQ(t.LinkTarget("tessaly.ini"), "tessaly.ini"); }},
+    {"FileWithSeveralNamesIsRewrittenInPlace",
+     [](S& t) {
+       t.File("tessaly.ini", kOld + std::string(3000, '#'), 0640);
+       ASSERT_EQ(::link("tessaly.ini", "other-name.ini"), 0);
+       t.inode = t.InodeOf("tessaly.ini");
+     },
+     0,
+     [](S& t) {
+       EXPECT_TRUE(t.IsNewContent("tessaly.ini"));
+       EXPECT_EQ(t.ReadFile("other-name.ini"), t.ReadFile("tessaly.ini")) << "the names were split";
+       EXPECT_EQ(t.InodeOf("tessaly.ini"), t.inode);
+       EXPECT_EQ(t.LinksOf("tessaly.ini"), 2u);
+       EXPECT_EQ(t.ModeOf("tessaly.ini"), 0640u);
+       EXPECT_EQ(t.EntriesOf("."), (std::vector<std::string>{"other-name.ini", "tessaly.ini"}));
+     }},
+    {"AnotherUsersWritableFileKeepsItsOwner",
+     [](S& t) {
+       // The test's own file, in the child's directory: the child may write
+       // it but cannot give a new file to its owner.
+       t.WriteFile("tessaly.ini", kOld);
+       ASSERT_EQ(::chmod("tessaly.ini", 0666), 0);
+       t.inode = t.InodeOf("tessaly.ini");
+     },
+     0,
+     [](S& t) {
+       EXPECT_TRUE(t.IsNewContent("tessaly.ini"));
+       EXPECT_EQ(t.OwnerOf("tessaly.ini"), ::geteuid());
+       EXPECT_EQ(t.InodeOf("tessaly.ini"), t.inode);
+       EXPECT_EQ(t.ModeOf("tessaly.ini"), 0666u);
+       EXPECT_EQ(t.EntriesOf("."), (std::vector<std::string>{"tessaly.ini"}));
+     }},
     {"NamedPipeNeitherBlocksNorIsReplaced",
      [](S&) { ASSERT_EQ(::mkfifo("tessaly.ini", 0666), 0); ASSERT_TRUE(GiveToChildUser("tessaly.ini")); }, -1,
      [](S& t) {
@@ -240,6 +282,23 @@ TEST_P(SaveCases, SaveAsAnOrdinaryUser) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveCases, ::testing::ValuesIn(kSaveCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Root (a system session, sudo) saving a user's file: the file is replaced in
+// one step as always, and stays the user's, with its mode, so that the user
+// can still read it. As an ordinary user the file is the user's own anyway.
+TEST_F(Arena, SaveAsRootKeepsTheUsersOwnerAndMode) {
+  File("tessaly.ini", kOld, 0640);
+  const uid_t owner = OwnerOf("tessaly.ini");
+  const ino_t before = InodeOf("tessaly.ini");
+  const ChildOutcome outcome = RunInChild(&SaveAsChild, ChildUser::kSame);
+  ASSERT_TRUE(outcome.value.has_value()) << outcome.failure;
+  EXPECT_EQ(*outcome.value, 0);
+  EXPECT_TRUE(IsNewContent("tessaly.ini"));
+  EXPECT_NE(InodeOf("tessaly.ini"), before) << "not replaced in one step";
+  EXPECT_EQ(OwnerOf("tessaly.ini"), owner);
+  EXPECT_EQ(ModeOf("tessaly.ini"), 0640u);
+  EXPECT_EQ(EntriesOf("."), (std::vector<std::string>{"tessaly.ini"}));
+}
 
 // The reader: 0 when the seven lines were read, 1 when the name cannot be
 // opened as a regular file.

@@ -102,8 +102,8 @@ TEST_P(SettingsReaderTest, TakesValidatesAndAppliesValues) {
   // The window moves there with the client area's size and joins or leaves
   // the topmost band.
   EXPECT_EQ(host.rect, (Rect{e.xpos, e.ypos, e.xpos + 300, e.ypos + 150}));
-  EXPECT_EQ(host.topmostCalls, 1);
-  EXPECT_EQ(host.inTopmostBand, e.top == 1);
+  EXPECT_EQ(host.stayOnTopCalls, 1);
+  EXPECT_EQ(host.stayOnTop, e.top == 1);
   // Reading never rewrites the file.
   EXPECT_EQ(ReadFile("tessaly.ini"), c.text);
 }
@@ -116,7 +116,7 @@ using SettingsReaderFileTest = InWorkingDirectory;
 TEST_F(SettingsReaderFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
   FakeWindowHost host;
   host.rect = {400, 300, 700, 450};
-  host.inTopmostBand = true;
+  host.stayOnTop = true;
   CTessalyDlg dlg(&host);
   dlg.m_nDisplayMode = 3;
   dlg.m_nColorScheme = 4;
@@ -132,7 +132,7 @@ TEST_F(SettingsReaderFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
   EXPECT_EQ(dlg.m_nAlphaLevel.load(), 0);
   EXPECT_EQ(dlg.m_nColorScheme, 1);
   EXPECT_EQ(host.rect, (Rect{50, 50, 350, 200}));
-  EXPECT_FALSE(host.inTopmostBand);
+  EXPECT_FALSE(host.stayOnTop);
   EXPECT_TRUE(Entries().empty());
 }
 

@@ -61,18 +61,30 @@ TEST_F(SettingsWriterTest, RoundTripRewritesTheSameContent) {
   EXPECT_EQ(ReadFile("tessaly.ini"), saved);
 }
 
-TEST_F(SettingsWriterTest, WhereTheDesktopPlacesWindowsItselfTheReadPositionIsKept) {
-  WriteFile("tessaly.ini", "xpos 612\nypos 40\ntop 0\nmode 2\nmouse 0\ntransparent 0\ncolor 1\n");
-  FakeWindowHost host;
-  host.windowControl = false;
-  CTessalyDlg dlg(&host);
-  EXPECT_EQ(dlg.LoadSettings(), 0);
-  // What such a desktop reports for the window is made up.
-  host.rect = {0, 0, 300, 150};
-  EXPECT_EQ(dlg.SaveSettings(), 0);
-  const std::string text = ReadFile("tessaly.ini");
-  EXPECT_EQ(text.substr(0, text.find("\n\n") + 1),
-            "xpos 612\nypos 40\ntop 0\nmode 2\nmouse 0\ntransparent 0\ncolor 1\n");
+// A position the desktop cannot vouch for is never saved: where it places
+// windows itself, before the window was placed (a close right after the
+// start), or once the display is gone, the position read at start stays.
+TEST_F(SettingsWriterTest, APositionTheDesktopCannotVouchForLeavesTheReadOne) {
+  const struct {
+    const char* name;
+    bool windowControl;
+    bool positionTrusted;
+  } cases[] = {{"desktop places windows itself", false, true}, {"not placed, or display gone", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("tessaly.ini", "xpos 612\nypos 40\ntop 0\nmode 2\nmouse 0\ntransparent 0\ncolor 1\n");
+    FakeWindowHost host;
+    host.windowControl = c.windowControl;
+    CTessalyDlg dlg(&host);
+    EXPECT_EQ(dlg.LoadSettings(), 0);
+    // What the desktop would report for the window then.
+    host.rect = {0, 0, 300, 150};
+    host.positionTrusted = c.positionTrusted;
+    EXPECT_EQ(dlg.SaveSettings(), 0);
+    const std::string text = ReadFile("tessaly.ini");
+    EXPECT_EQ(text.substr(0, text.find("\n\n") + 1),
+              "xpos 612\nypos 40\ntop 0\nmode 2\nmouse 0\ntransparent 0\ncolor 1\n");
+  }
 }
 
 TEST_F(SettingsWriterTest, ReplacesAnExistingFileKeepingItsPermissions) {

@@ -54,7 +54,7 @@ class TrayMenuTest : public ::testing::Test {
   Menu OpenTrayMenu(int choice = 0) {
     host.menuChoice = choice;
     const std::size_t before = host.shownMenus.size();
-    EXPECT_EQ(dlg.OnTrayNotify(kIconId, WM_RBUTTONUP), 0);
+    EXPECT_EQ(dlg.OnTrayNotify(kIconId, {TrayEvent::RightRelease}), 0);
     EXPECT_EQ(host.shownMenus.size(), before + 1);
     return host.shownMenus.empty() ? Menu{} : host.shownMenus.back();
   }
@@ -150,26 +150,43 @@ TEST_F(TrayMenuTest, ChecksStartAfreshEachTime) {
   EXPECT_EQ(Checked(OpenTrayMenu()), (std::set<int>{ID_MODE_BLOCK, ID_ALPHA_OPAQUE, ID_COLOR_SILVER}));
 }
 
-TEST_F(TrayMenuTest, OnlyDoubleClickAndRightReleaseDoAnything) {
-  for (unsigned message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, 0x207u}) {
-    SCOPED_TRACE(message);
-    EXPECT_EQ(dlg.OnTrayNotify(kIconId, message), 0);
+TEST_F(TrayMenuTest, OnlyDoubleClickActivationAndTheMenuRequestsDoAnything) {
+  // A single click, or the right button's press alone, does nothing.
+  for (TrayEvent::Kind kind : {TrayEvent::Click, TrayEvent::RightPress}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(dlg.OnTrayNotify(kIconId, {kind}), 0);
   }
   EXPECT_TRUE(host.visible);
   EXPECT_TRUE(host.shownMenus.empty());
+  EXPECT_TRUE(host.intents.empty());
 
-  EXPECT_EQ(dlg.OnTrayNotify(kIconId, WM_LBUTTONDBLCLK), 0);
-  EXPECT_FALSE(host.visible);
-  EXPECT_EQ(dlg.OnTrayNotify(kIconId, WM_LBUTTONDBLCLK), 0);
-  EXPECT_TRUE(host.visible);
+  // The double-click, and a StatusNotifier host's one activation, toggle.
+  for (TrayEvent::Kind kind : {TrayEvent::DoubleClick, TrayEvent::Activate}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(dlg.OnTrayNotify(kIconId, {kind}), 0);
+    EXPECT_FALSE(host.visible);
+    EXPECT_EQ(dlg.OnTrayNotify(kIconId, {kind}), 0);
+    EXPECT_TRUE(host.visible);
+  }
   EXPECT_TRUE(host.shownMenus.empty());
 }
 
+// The release opens the menu at the pointer, a host's request where it
+// says; either way the window comes to the foreground first.
+TEST_F(TrayMenuTest, TheMenuOpensWhereAskedAfterTheWindowCameForward) {
+  host.cursor = {1200, 12};
+  EXPECT_EQ(dlg.OnTrayNotify(kIconId, {TrayEvent::RightRelease}), 0);
+  EXPECT_EQ(host.menuPoint, (Point{1200, 12}));
+  EXPECT_EQ(dlg.OnTrayNotify(kIconId, {TrayEvent::ContextMenu, Point{640, 790}}), 0);
+  EXPECT_EQ(host.menuPoint, (Point{640, 790}));
+  EXPECT_EQ(host.intents, (std::vector<std::string>{"foreground", "menu", "foreground", "menu"}));
+}
+
 TEST_F(TrayMenuTest, AnotherIconIsAnsweredWithOneAndIgnored) {
-  for (unsigned message : {WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_LBUTTONDOWN}) {
-    SCOPED_TRACE(message);
-    EXPECT_EQ(dlg.OnTrayNotify(134, message), 1);
-    EXPECT_EQ(dlg.OnTrayNotify(0, message), 1);
+  for (TrayEvent::Kind kind : {TrayEvent::DoubleClick, TrayEvent::RightRelease, TrayEvent::ContextMenu}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(dlg.OnTrayNotify(134, {kind}), 1);
+    EXPECT_EQ(dlg.OnTrayNotify(0, {kind}), 1);
   }
   EXPECT_TRUE(host.visible);
   EXPECT_TRUE(host.shownMenus.empty());
