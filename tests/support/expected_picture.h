@@ -1,6 +1,6 @@
 // Pictures the meters should show, built from the geometry tables and the
-// style table alone, never from the renderers' own code. Shared by the unit
-// tests and the test on the real display.
+// band pictures below alone, never from the renderers' own code. Shared by
+// the unit tests and the test on the real display.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -26,11 +26,48 @@ inline int BandLeft(int b) { return 7 + 18 * b; }
 inline int RowTop(int i) { return 8 + 6 * i; }
 inline int RowBottom(int i, int mode) { return mode == 2 && i <= 15 ? 14 + 6 * i : 12 + 6 * i; }
 
-// The colour of row i (0 top) of a band that shows height cells, by the style table.
+// What one band looks like at each shown height, written out by hand from
+// the style rule rather than computed, so that the tests hold the renderer
+// against a picture and not against a second copy of its own logic. One line
+// per shown height 0 to 17, one character per row from the top (row 0) to
+// the bottom (row 16): T a lit cell of the top zone, B a lit bar cell, o an
+// unlit cell in the cell-off colour, . an unlit cell left black.
+inline constexpr const char* kBandPictures[3][18] = {
+    {
+        // 1 block: the bottom rows are lit.
+        "ooooooooooooooooo", "ooooooooooooooooB", "oooooooooooooooBB", "ooooooooooooooBBB",  //  0 to  3
+        "oooooooooooooBBBB", "ooooooooooooBBBBB", "oooooooooooBBBBBB", "ooooooooooBBBBBBB",  //  4 to  7
+        "oooooooooBBBBBBBB", "ooooooooBBBBBBBBB", "oooooooBBBBBBBBBB", "ooooooBBBBBBBBBBB",  //  8 to 11
+        "oooooBBBBBBBBBBBB", "ooooBBBBBBBBBBBBB", "oooBBBBBBBBBBBBBB", "ooBBBBBBBBBBBBBBB",  // 12 to 15
+        "oTBBBBBBBBBBBBBBB", "TTBBBBBBBBBBBBBBB",                                          // 16, 17
+    },
+    {
+        // 2 column: as block, the unlit cells black.
+        ".................", "................B", "...............BB", "..............BBB",
+        ".............BBBB", "............BBBBB", "...........BBBBBB", "..........BBBBBBB",
+        ".........BBBBBBBB", "........BBBBBBBBB", ".......BBBBBBBBBB", "......BBBBBBBBBBB",
+        ".....BBBBBBBBBBBB", "....BBBBBBBBBBBBB", "...BBBBBBBBBBBBBB", "..BBBBBBBBBBBBBBB",
+        ".TBBBBBBBBBBBBBBB", "TTBBBBBBBBBBBBBBB",
+    },
+    {
+        // 3 floating: only the top cell of the bar.
+        "ooooooooooooooooo", "ooooooooooooooooB", "oooooooooooooooBo", "ooooooooooooooBoo",
+        "oooooooooooooBooo", "ooooooooooooBoooo", "oooooooooooBooooo", "ooooooooooBoooooo",
+        "oooooooooBooooooo", "ooooooooBoooooooo", "oooooooBooooooooo", "ooooooBoooooooooo",
+        "oooooBooooooooooo", "ooooBoooooooooooo", "oooBooooooooooooo", "ooBoooooooooooooo",
+        "oTooooooooooooooo", "Toooooooooooooooo",
+    },
+};
+
+// The colour of row (0 top) of a band that shows `shown` cells in display
+// mode 1 to 3, read from the pictures above.
 inline COLORREF ExpectedRowColor(int mode, int shown, int row, const MeterColors& colors) {
-  const bool lit = mode == 3 ? row == 17 - shown : row >= 17 - shown;
-  if (lit) return row <= 1 ? colors.topZone : colors.bar;
-  return mode == 2 ? 0x000000 : colors.cellOff;
+  switch (kBandPictures[mode - 1][shown][row]) {
+    case 'T': return colors.topZone;
+    case 'B': return colors.bar;
+    case 'o': return colors.cellOff;
+    default: return 0x000000;
+  }
 }
 
 inline void PaintResourceAt(Bitmap& picture, int id, Point at) {

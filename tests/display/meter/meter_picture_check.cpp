@@ -1,6 +1,6 @@
 // Judges a screenshot of the private display against the pictures the meter
-// should show with the display test's tone, built by tests/render's
-// expected_picture.h like the unit tests' pictures, so that the display test
+// should show with the display test's tone, built by
+// tests/support/expected_picture.h like the unit tests' pictures, so that the display test
 // needs no second copy of them.
 //
 //   meter_picture_check window|full-screen WIDTH HEIGHT < RGB

@@ -126,37 +126,42 @@ TEST(WindowedMeter, FullScreenTickLeavesTheWindowModePictureAndStateAlone) {
 
 // ---- Display styles: each row's colour per mode and shown height ----
 
-struct StyleCase {
-  int mode;
-  int shown;
-};
-
 TEST(WindowedMeter, StyleRulePerModeAndHeight) {
-  const StyleCase cases[] = {{1, 0}, {1, 1}, {1, 5}, {1, 15}, {1, 16}, {1, 17}, {2, 0}, {2, 1}, {2, 5},
-                             {2, 16}, {2, 17}, {3, 0}, {3, 1}, {3, 3}, {3, 15}, {3, 16}, {3, 17}};
-  for (const StyleCase& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode) + " height " + std::to_string(c.shown));
-    RenderedDialog r;
-    r.dlg->m_nDisplayMode = c.mode;
-    r.WindowFrame({c.shown});
-    const Surface& s = r.dlg->m_dcBack;
-    for (int row = 0; row < 17; ++row) {
-      const COLORREF want = ExpectedRowColor(c.mode, c.shown, row, kScheme1);
-      // Corners of the cell as the table gives it, and the pixels just outside.
-      const int top = RowTop(row), bottom = RowBottom(row, c.mode);
-      EXPECT_EQ(s.Pixel(BandLeft(0), top), want) << "row " << row;
-      EXPECT_EQ(s.Pixel(BandLeft(0) + 14, bottom - 1), want) << "row " << row;
-      EXPECT_EQ(s.Pixel(BandLeft(0) + 15, top), kBlack) << "row " << row;
-      EXPECT_EQ(s.Pixel(BandLeft(0) - 1, top), kBlack) << "row " << row;
-      if (c.mode != 2) {
-        EXPECT_EQ(s.Pixel(BandLeft(0), bottom), kBlack) << "row " << row;
+  for (int mode = 1; mode <= 3; ++mode)
+    for (int shown = 0; shown <= 17; ++shown) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " height " + std::to_string(shown));
+      RenderedDialog r;
+      r.dlg->m_nDisplayMode = mode;
+      r.WindowFrame({shown});
+      const Surface& s = r.dlg->m_dcBack;
+      int lit = 0, topZone = 0;
+      for (int row = 0; row < 17; ++row) {
+        const COLORREF want = ExpectedRowColor(mode, shown, row, kScheme1);
+        // Corners of the cell as the table gives it, and the pixels just outside.
+        const int top = RowTop(row), bottom = RowBottom(row, mode);
+        EXPECT_EQ(s.Pixel(BandLeft(0), top), want) << "row " << row;
+        EXPECT_EQ(s.Pixel(BandLeft(0) + 14, bottom - 1), want) << "row " << row;
+        EXPECT_EQ(s.Pixel(BandLeft(0) + 15, top), kBlack) << "row " << row;
+        EXPECT_EQ(s.Pixel(BandLeft(0) - 1, top), kBlack) << "row " << row;
+        if (mode != 2) {
+          EXPECT_EQ(s.Pixel(BandLeft(0), bottom), kBlack) << "row " << row;
+        }
+        const COLORREF drawn = s.Pixel(BandLeft(0) + 7, top + 2);
+        lit += drawn == kBar || drawn == kTopZone;
+        topZone += drawn == kTopZone;
+        if (drawn == kTopZone) {
+          EXPECT_LT(row, 2) << "the top zone is the two top rows";
+        }
       }
+      // Counted from the outside: block and column light as many cells as the
+      // height, floating one (none at 0); the top zone is lit from 16 on.
+      EXPECT_EQ(lit, mode == 3 ? (shown > 0 ? 1 : 0) : shown);
+      EXPECT_EQ(topZone, mode == 3 ? (shown >= 16 ? 1 : 0) : (shown > 15 ? shown - 15 : 0));
+      // Mode 2's bottom row stays 4 high: nothing at y = 108.
+      EXPECT_EQ(s.Pixel(BandLeft(0), 108), kBlack);
+      // An idle band next to it.
+      EXPECT_EQ(s.Pixel(BandLeft(1), RowTop(16)), mode == 2 ? kBlack : kCellOffGray);
     }
-    // Mode 2's bottom row stays 4 high: nothing at y = 108.
-    EXPECT_EQ(s.Pixel(BandLeft(0), 108), kBlack);
-    // An idle band next to it.
-    EXPECT_EQ(s.Pixel(BandLeft(1), RowTop(16)), c.mode == 2 ? kBlack : kCellOffGray);
-  }
 }
 
 TEST(WindowedMeter, ColumnStyleAtHeight16IsOneBarFrom14To107) {
