@@ -154,6 +154,10 @@ class DesktopUnderTest:
             # The shell drops the first key of a virtual keyboard it has just
             # made: make it now, with a key nobody reads.
             rig.keys("shift")
+            self.rig.eval("const {Clutter, GLib} = imports.gi;"
+                          "if (!global._testPointer) global._testPointer = Clutter.get_default_backend()"
+                          ".get_default_seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
+                          "global._testPointer.notify_absolute_motion(GLib.get_monotonic_time(), 1270, 790); true")
 
     def start_meter(self, settings=None, env=None):
         self.runs += 1

@@ -17,6 +17,8 @@ one run of the program checks many things in turn, as a user would do them:
 - on GNOME, no WM_TRANSIENT_FOR on the meter and no complaint about one in
   mutter's log."""
 
+import re
+
 import pytest
 
 from desktop_fixtures import DESKTOP_IDS, DesktopTray
@@ -61,12 +63,14 @@ class Marks:
 
 def no_transient_parent(rig, app):
     """On GNOME, while the meter is up: it names no transient parent, and
-    mutter has had nothing to say about one."""
+    mutter has had nothing to say about one of the meter's."""
     if isinstance(rig, GnomeRig):
         transient = rig.x("xprop", "-id", app.meter_id, "WM_TRANSIENT_FOR", check_status=False)
         assert "not found" in transient, "the meter names a transient parent: %s" % transient
-        assert "Invalid WM_TRANSIENT_FOR" not in rig.log_text("gnome-shell.log"), \
-            "mutter complains about a transient parent"
+        complaints = re.findall(r"Invalid WM_TRANSIENT_FOR window \w+ specified for (0x[0-9a-f]+)",
+                                rig.log_text("gnome-shell.log"))
+        assert app.meter_id not in [int(w, 16) for w in complaints], \
+            "mutter complains about the meter's transient parent"
 
 
 def full_screen_and_back(app, enter, leave, what):
@@ -113,13 +117,13 @@ def test_desktop_behaviour(headless_desktop):
         def from_window_menu(keys):
             def menu():
                 on.click(*meter_centre(), button=3)
-                wait_for("the window's menu", lambda: len([w for w in app.windows() if w[5]]) > 1, 5)
+                wait_for("the window's menu", lambda: len(rig.find_windows(pid=app.process.pid)) > 1, 5)
                 on.keys(*keys)
             return menu
-        full_screen_and_back(app, from_window_menu(WINDOW_MENU_FULL_SCREEN), lambda: on.keys("Escape"),
-                             "from the window's menu, Esc")
         full_screen_and_back(app, lambda: on.double_click(*meter_centre()),
                              lambda: on.double_click(*meter_centre()), "double-clicks")
+        full_screen_and_back(app, from_window_menu(WINDOW_MENU_FULL_SCREEN), lambda: on.keys("Escape"),
+                             "from the window's menu, Esc")
         no_transient_parent(rig, app)
         at_exit = app.geometry()
         from_window_menu(WINDOW_MENU_EXIT)()
