@@ -10,7 +10,7 @@ one run of the program checks many things in turn, as a user would do them:
   saved), across click-through changes, hide and show from the tray and a
   full-screen round trip;
 - full screen chosen from the tray covering the monitor exactly, with the
-  desktop's full-screen state, and the window back at its corner afterwards;
+  desktop's full-screen state, and the window back at its size afterwards;
 - Esc leaving full screen chosen from the tray while another window had the
   keyboard, with no click on the meter;
 - the exported menu's marks after Esc, a double-click and a menu choice;
@@ -78,7 +78,8 @@ def full_screen_and_back(app, enter, leave, what):
     app.wait_geometry(SCREEN, "full screen (%s)" % what)
     app.wait_state(KEPT | {"FULLSCREEN"}, what="full screen (%s)" % what)
     leave()
-    # Its size, not its corner: see the report on leaving full screen.
+    # Its size, not yet its corner: after some round trips mutter puts it
+    # back at 0,32 and KWin at 0,0 (the saved position then follows).
     wait_for("the meter's size after full screen (%s)" % what, lambda: app.geometry()[2:] == CORNER[2:], 5)
     app.wait_state(KEPT, {"FULLSCREEN"}, what="after full screen (%s)" % what)
 
