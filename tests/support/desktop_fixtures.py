@@ -187,18 +187,22 @@ class DesktopUnderTest:
 
     def double_click(self, x, y):
         # Clear of the last click, or its first half ends a double-click
-        # begun before.
+        # begun before; and the pointer over the meter before the presses.
         time.sleep(DOUBLE_CLICK_INTERVAL)
         if self.shell_pointer():
+            pointer = ("const {Clutter, GLib} = imports.gi;"
+                       "if (!global._testPointer) global._testPointer = Clutter.get_default_backend()"
+                       ".get_default_seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
+                       "const p = global._testPointer; let t = GLib.get_monotonic_time();")
+            self.rig.eval(pointer + "p.notify_absolute_motion(t++, %d, %d); true" % (int(x), int(y)))
+            time.sleep(0.3)
             presses = "".join("p.notify_button(t++, 1, Clutter.ButtonState.PRESSED);"
                               "p.notify_button(t++, 1, Clutter.ButtonState.RELEASED);" for _ in range(2))
-            self.rig.eval("const {Clutter, GLib} = imports.gi;"
-                          "if (!global._testPointer) global._testPointer = Clutter.get_default_backend()"
-                          ".get_default_seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);"
-                          "const p = global._testPointer; let t = GLib.get_monotonic_time();"
-                          "p.notify_absolute_motion(t++, %d, %d);%s true" % (int(x), int(y), presses))
+            self.rig.eval(pointer + presses + " true")
         else:
-            self.rig.x("xdotool", "mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1")
+            self.rig.x("xdotool", "mousemove", x, y)
+            time.sleep(0.3)
+            self.rig.x("xdotool", "click", "--repeat", "2", "--delay", "100", "1")
 
     def active_title(self):
         """The title of the window that has the keyboard."""
