@@ -166,6 +166,9 @@ class DesktopUnderTest:
             self.rig.user_file(os.path.join(work, "tessaly.ini"), settings)
         # The program runs under Xwayland on the Wayland sessions, as on X11.
         full_env = {"PULSE_SERVER": self.pulse_server, "QT_QPA_PLATFORM": "xcb"}
+        # The rig starts its user's programs with a clean environment: the
+        # sanitizers' options of a sanitized build must be passed on.
+        full_env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
         full_env.update(env or {})
         process = self.rig.spawn([self.program], env=full_env, cwd=work, log="program-%d.log" % self.runs)
         return MeterRun(self.rig, work, process)
