@@ -69,6 +69,16 @@ QtWindowHost::QtWindowHost(Size clientSize, const QImage& icon)
   };
   window_->SetCloseRequest([this] { DeliverClose(); });
   window_->SetMoved([this] {
+    if (backFromFullScreen_) {
+      if (std::chrono::steady_clock::now() > backFromFullScreenUntil_) {
+        backFromFullScreen_.reset();
+      } else if (window_->pos() != backFromFullScreen_->topLeft()) {
+        // The window manager put the window where it saved it: back to
+        // where the program keeps it.
+        window_->move(backFromFullScreen_->topLeft());
+        return;
+      }
+    }
     // Qt follows the window manager's moves in logical pixels; until the
     // window is placed its idea of the position is only what was asked for.
     if (placed_ && window_->isVisible()) lastPosition_ = window_->pos();
@@ -312,6 +322,7 @@ void QtWindowHost::EnterFullScreen(Rect monitor) {
   modeGeneration_.fetch_add(1);
   fullScreenMonitor_ = QRect(monitor.left, monitor.top, monitor.Width(), monitor.Height());
   fullScreenShown_ = false;
+  backFromFullScreen_.reset();
 }
 
 void QtWindowHost::LeaveFullScreen(Rect rect) {
@@ -325,12 +336,15 @@ void QtWindowHost::LeaveFullScreen(Rect rect) {
     } else if (window_->isVisible()) {
       SetStateWhileMapped(window_.get(), kStateFullScreen, false);
       SetX11WindowType(window_.get(), true);
+      backFromFullScreen_ = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+      backFromFullScreenUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     }
   }
   window_->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void QtWindowHost::MoveWindow(int x, int y, int width, int height) {
+  backFromFullScreen_.reset();
   // A picture presented for the place the window leaves is out of date.
   modeGeneration_.fetch_add(1);
   window_->setGeometry(x, y, width, height);
@@ -360,7 +374,11 @@ Rect QtWindowHost::GetWindowRect() const {
 
 Rect QtWindowHost::GetClientRect() const { return {0, 0, window_->width(), window_->height()}; }
 
-void QtWindowHost::BeginSystemMove() { window_->ArmMove(); }
+void QtWindowHost::BeginSystemMove() {
+  // The user moves the window now, not the way back from full screen.
+  backFromFullScreen_.reset();
+  window_->ArmMove();
+}
 
 bool QtWindowHost::IsVisible() const { return window_->isVisible(); }
 

@@ -78,9 +78,9 @@ def full_screen_and_back(app, enter, leave, what):
     app.wait_geometry(SCREEN, "full screen (%s)" % what)
     app.wait_state(KEPT | {"FULLSCREEN"}, what="full screen (%s)" % what)
     leave()
-    # Its size, not yet its corner: after some round trips mutter puts it
-    # back at 0,32 and KWin at 0,0 (the saved position then follows).
-    wait_for("the meter's size after full screen (%s)" % what, lambda: app.geometry()[2:] == CORNER[2:], 5)
+    # Back at its corner and size, wherever the window manager saved it.
+    wait_for("the meter back at %s after full screen (%s)" % (CORNER, what),
+             lambda: tuple(app.geometry()[:4]) == tuple(CORNER[:4]), 5)
     app.wait_state(KEPT, {"FULLSCREEN"}, what="after full screen (%s)" % what)
 
 
@@ -177,5 +177,5 @@ def test_desktop_behaviour(headless_desktop):
 
     assert app.wait_exit() == 0, "exit status %s: %s" % (app.process.returncode, app.output())
     lines = app.settings().split("\n")
-    assert lines[:2] == ["xpos %d" % at_exit[0], "ypos %d" % at_exit[1]] and len(lines) > 7, \
+    assert tuple(at_exit[:2]) == (X, Y) and lines[:2] == ["xpos %d" % X, "ypos %d" % Y] and len(lines) > 7, \
         "tessaly.ini after 退出 from %s: %r" % (at_exit, lines)
