@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/worker.h"
+#include "app/worker.h"
 #include "app/tessaly_dlg.h"
 #include "render/draw_resources.h"
 #include "tests/support/fake_window_host.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/worker.h"
+#include "app/worker.h"
 #include "app/tessaly_dlg.h"
 #include "platform/mm_timer.h"
 #include "tests/support/child_process.h"

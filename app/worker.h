@@ -1,7 +1,7 @@
-// The worker thread's body. Every step it takes from other parts of the
-// program, the window's among them, comes in one record, so that the layer
-// that wires the program binds them and tests can run the timing without a
-// sound device, a clock or a window.
+// The worker thread's body: the intro, the hold, then analysis cycles back
+// to back. Every step it takes from other parts of the program, the window's
+// among them, comes in one record, so that tests can run the timing without
+// a sound device, a clock or a window.
 #pragma once
 #include <cstdint>
 

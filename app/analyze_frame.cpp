@@ -1,6 +1,9 @@
-#include <cstdio>
+#include "app/analyze_frame.h"
 
-#include "analysis/analysis_cycle.h"
+#include <cstdio>
+#include <optional>
+
+#include "analysis/band_levels.h"
 #include "analysis/frame_buffer.h"
 #include "capture/capture.h"
 
@@ -12,10 +15,15 @@ int AnalyzeFrame(MainWindowState* dlg) {
     dlg->m_bRunning = 0;
     return 1;
   }
-  if (!ComputeBandLevels(FrameBuffer, dlg->m_fBandLevel)) {
+  const std::optional<BandLevels> levels = ComputeBandLevels(FrameBuffer);
+  if (!levels) {
     std::fputs("Tessaly: out of memory for the analysis, closing\n", stderr);
     dlg->m_bRunning = 0;
     return 1;
+  }
+  // Each level is published on its own: a redraw may show bands of two cycles.
+  for (int band = 0; band < kBandCount; ++band) {
+    dlg->m_fBandLevel[band].store((*levels)[static_cast<std::size_t>(band)], std::memory_order_relaxed);
   }
   return 0;
 }
