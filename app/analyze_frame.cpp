@@ -17,7 +17,7 @@ int AnalyzeFrame(MainWindowState* dlg) {
   }
   const std::optional<BandLevels> levels = ComputeBandLevels(FrameBuffer);
   if (!levels) {
-    std::fputs("Tessaly: out of memory for the analysis, closing\n", stderr);
+    std::fputs("tessaly: out of memory for the analysis, closing\n", stderr);
     dlg->m_bRunning = 0;
     return 1;
   }

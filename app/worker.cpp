@@ -57,5 +57,5 @@ void RunWorker(MainWindowState* dlg, const WorkerSteps& steps) {
     }
   }
 
-  dlg->m_hWorker.store(0);
+  dlg->m_bWorkerRunning.store(0);
 }

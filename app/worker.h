@@ -23,6 +23,7 @@ struct WorkerSteps {
 };
 
 // Intro, hold, redraw timer, then analysis cycles while m_bRunning is 1;
-// clears m_hWorker last. When the intro's timer cannot be started the intro
-// is skipped (m_bIntro cleared) and the rest runs as usual.
+// clears the worker-running flag (m_bWorkerRunning) last. When the intro's
+// timer cannot be started the intro is skipped (m_bIntro cleared) and the
+// rest runs as usual.
 void RunWorker(MainWindowState* dlg, const WorkerSteps& steps);

@@ -8,8 +8,8 @@
 
 #include "platform/sleep.h"
 
-// Results of the device operations. The values are the classic ones, so that
-// "4" still means that another program holds the device.
+// Results of the device operations, in the classic values: "4" means that
+// another program holds the device.
 constexpr unsigned kWaveInOk = 0;
 constexpr unsigned kWaveInError = 1;          // unspecified failure
 constexpr unsigned kWaveInBadDevice = 2;      // no such device
