@@ -50,12 +50,10 @@ class PulseRecorder final : public WaveInDevice {
   const std::string& OpenFailureSource() const { return openFailureSource_; }
   const std::string& OpenFailureReason() const { return openFailureReason_; }
 
- protected:
+ private:
   // The capture's wait runs the connection: samples arrive only then.
   bool AwaitsWork() const override { return true; }
   void AwaitWork(SleepClock::time_point deadline) override;
-
- private:
 
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnReadable(pa_stream* stream, std::size_t bytes, void* self);
