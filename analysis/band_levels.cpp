@@ -2,8 +2,7 @@
 #include <memory>
 #include <new>
 
-#include "analysis/analysis_cycle.h"
-#include "analysis/band_table.h"
+#include "analysis/band_levels.h"
 #include "analysis/fft.h"
 #include "analysis/frame_buffer.h"
 #include "analysis/pi.h"
@@ -26,12 +25,12 @@ struct WindowWeights {
 
 }  // namespace
 
-bool ComputeBandLevels(const float* frame, std::atomic<float>* levels) {
+std::optional<BandLevels> ComputeBandLevels(const float* frame) {
   // Made on first use, after g_dPi's static initialisation.
   static const WindowWeights window;
   // Interleaved (real, imaginary) floats, allocated afresh for every cycle.
   std::unique_ptr<float[]> SpectrumBuffer(new (std::nothrow) float[2 * kAnalysisPoints]);
-  if (!SpectrumBuffer) return false;
+  if (!SpectrumBuffer) return std::nullopt;
 
   for (int i = 0; i < kAnalysisPoints; ++i) {
     SpectrumBuffer[2 * i] = window.w[i] * frame[kFrameLead + i];
@@ -43,13 +42,14 @@ bool ComputeBandLevels(const float* frame, std::atomic<float>* levels) {
   for (int i = 0; i < 2 * kAnalysisPoints; ++i) SpectrumBuffer[i] *= 0.001953125f;  // 1/512
 
   // Only the 16 bins named by the band table are read.
+  BandLevels levels{};
   for (int band = 0; band < kBandCount; ++band) {
     const std::uint32_t bin = BandBin(band);
     const double re = SpectrumBuffer[2 * bin];
     const double im = SpectrumBuffer[2 * bin + 1];
     const auto s = static_cast<float>(re * re + im * im);
     const auto magnitude = static_cast<float>(std::sqrt(static_cast<double>(s)));
-    levels[band].store(magnitude / 100.0f, std::memory_order_relaxed);
+    levels[static_cast<std::size_t>(band)] = magnitude / 100.0f;
   }
-  return true;
+  return levels;
 }

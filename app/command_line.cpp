@@ -112,7 +112,9 @@ CommandLineOutcome HandleCommandLine(int argc, const char* const* argv, std::ost
   if (help) {
     out << kHelp;
   } else {
-    out << "tessaly " TESSALY_VERSION "\n";
+    out << "tessaly " << ProgramVersion() << "\n";
   }
   return {false, 0};
 }
+
+const char* ProgramVersion() { return TESSALY_VERSION; }

@@ -12,3 +12,7 @@ struct CommandLineOutcome {
 // --help (before --version) or --version prints to out and ends with 0; any
 // other argument is one line on err and ends with 2. No arguments: run.
 CommandLineOutcome HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// The project's version (CMake's PROJECT_VERSION), as --version and the about
+// box show it.
+const char* ProgramVersion();

@@ -22,8 +22,6 @@ constexpr float kStartBandLevel = 22.22f;
 // The close sequence waits this long for the worker before ending it.
 constexpr auto kWorkerWait = std::chrono::milliseconds(1200);
 constexpr auto kWorkerPoll = std::chrono::milliseconds(5);
-// Any non-zero value: m_hWorker only tells whether the worker still runs.
-constexpr std::uintptr_t kWorkerRunning = 1;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ bool CTessalyDlg::OnInitDialog() {
   // Either failure ends the start-up: the user has been told why, nothing is
   // left behind, and the settings file is neither read nor written.
   if (!AllocateFrameBuffer()) {
-    std::fputs("Tessaly: out of memory for the recording frame\n", stderr);
+    std::fputs("tessaly: out of memory for the recording frame\n", stderr);
     m_pWnd->RemoveTrayIcon(kTrayIconId);
     m_pWnd->EndDialog(IDCANCEL);
     return false;
@@ -80,7 +78,7 @@ bool CTessalyDlg::OnInitDialog() {
   m_bRunning.store(1);
   // Set before the thread starts, so that its clearing at the end can never
   // be overwritten.
-  m_hWorker.store(kWorkerRunning);
+  m_bWorkerRunning.store(1);
   m_workerThread = std::thread(WorkerThreadProc, this);
   return true;
 }
@@ -110,9 +108,9 @@ void CTessalyDlg::OnDisplayLost() {
 void CTessalyDlg::StopWorker() {
   // The wait ends as soon as the worker has ended.
   const auto deadline = std::chrono::steady_clock::now() + kWorkerWait;
-  while (m_hWorker.load() != 0 && std::chrono::steady_clock::now() < deadline)
+  while (m_bWorkerRunning.load() != 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(kWorkerPoll);
-  if (m_hWorker.load() != 0) {
+  if (m_bWorkerRunning.load() != 0) {
     // Ended by force: every wait of the worker (its sleeps, the capture's
     // polls) returns at once, so it runs to its end and can be joined.
     InterruptSleeps();

@@ -2,7 +2,7 @@
 // (MainWindowState), and the handlers that the desktop layer calls on the UI
 // thread. Plain C++; the desktop is reached through WindowHost.
 #pragma once
-#include "analysis/worker.h"
+#include "app/worker.h"
 #include "res/resource_ids.h"
 #include "state/main_window_state.h"
 

@@ -1,7 +1,7 @@
 // Binds the worker's steps: the intro and the analysis from the layers below,
 // the clock, and what the worker asks of the window.
-#include "analysis/analysis_cycle.h"
-#include "analysis/worker.h"
+#include "app/analyze_frame.h"
+#include "app/worker.h"
 #include "app/tessaly_dlg.h"
 #include "platform/tick_count.h"
 #include "render/intro.h"

@@ -3,12 +3,12 @@
 // spectrum allocation), scaling and the 16 band levels.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "analysis/analysis_cycle.h"
+#include "analysis/band_levels.h"
 #include "analysis/frame_buffer.h"
 
 namespace {
@@ -22,13 +22,12 @@ void BM_AnalysisCycleArithmetic(benchmark::State& state) {
   std::vector<std::int16_t> recording(2700);
   for (std::size_t i = 0; i < recording.size(); ++i)
     recording[i] = static_cast<std::int16_t>(std::lround(10000 * std::sin(2 * std::acos(-1.0) * 512 * static_cast<double>(i) / 65536)));
-  std::atomic<float> levels[16];
   for (auto _ : state) {
     g_nFrameFill = 0;
     for (std::size_t block = 0; AccumulateSamples(&recording[100 * block], 100) == 0; ++block) {
     }
-    ComputeBandLevels(FrameBuffer, levels);
-    benchmark::DoNotOptimize(levels[7].load());
+    const std::optional<BandLevels> levels = ComputeBandLevels(FrameBuffer);
+    benchmark::DoNotOptimize(levels);
   }
   FreeFrameBuffer();
 }

@@ -52,13 +52,11 @@ void CapturePump() {
     bool interrupted = false;
     if (result == 0 && !stop) {
       // Until the awaited buffer is done, every look at it ends in nothing
-      // but another 4 ms sleep: sleep through those steps. The next look
-      // may come as soon as the buffer is known done; it stands for the look
-      // at the end of its step, and the pump's sleeps go on from there.
-      const WaveHeader& awaited = capture->pHeaders[capture->nCurrentBuffer];
-      interrupted = SleepStepsUntil(4, &lookDue, [&awaited] {
-        return (awaited.flags.load(std::memory_order_acquire) & kWaveHeaderDone) != 0;
-      });
+      // but another 4 ms sleep: the device waits through those steps. The
+      // next look may come as soon as the buffer is known done; it stands
+      // for the look at the end of its step, and the pump's sleeps go on
+      // from there.
+      interrupted = WaveInAwaitBuffer(capture->hWaveIn, capture->pHeaders[capture->nCurrentBuffer], 4, &lookDue);
     } else {
       lookDue = StepAfter(lookDue, 4);
       interrupted = SleepUntil(lookDue);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 namespace {
-void WriteToStderr(const char* text) { std::fprintf(stderr, "Tessaly: %s\n", text); }
+void WriteToStderr(const char* text) { std::fprintf(stderr, "tessaly: %s\n", text); }
 std::atomic<MessageSink> g_sink{&WriteToStderr};
 }  // namespace
 

@@ -4,7 +4,8 @@
 
 using MessageSink = void (*)(const char* text);
 
-// Installs the sink; nullptr restores the default, which writes to stderr.
+// Installs the sink; nullptr restores the default: one line on stderr,
+// prefixed "tessaly: ".
 void SetMessageSink(MessageSink sink);
 // Shows text as a one-button warning captioned "Tessaly".
 void ShowWarning(const char* text);

@@ -65,7 +65,7 @@ unsigned TimeSetEvent(unsigned delayMs, unsigned /*resolution*/, TimerProc proc,
     return id;
   } catch (const std::exception& error) {
     // No thread to be had (the process or user limit) or no memory.
-    std::fprintf(stderr, "Tessaly: cannot start a timer: %s\n", error.what());
+    std::fprintf(stderr, "tessaly: cannot start a timer: %s\n", error.what());
     return 0;
   }
 }

@@ -2,7 +2,46 @@
 
 namespace {
 std::atomic<WaveInDriver*> g_driver{nullptr};
+
+// The longest a wait for the device's work lasts before it looks again; the
+// device's own timers and the interrupt end it sooner.
+constexpr auto kLongestAwait = std::chrono::seconds(1);
+
+bool IsDone(const WaveHeader& buffer) {
+  // The device sets the done bit from whichever thread fills the buffer.
+  return (buffer.flags.load(std::memory_order_acquire) & kWaveHeaderDone) != 0;
+}
+
+bool SleepStepsUntilDone(const WaveHeader& buffer, unsigned stepMs, SleepClock::time_point* lookDue) {
+  SleepClock::time_point stepEnd = StepAfter(*lookDue, stepMs);
+  for (;;) {
+    const bool interrupted = SleepUntil(stepEnd);
+    *lookDue = stepEnd;
+    if (interrupted) return true;
+    if (IsDone(buffer)) return false;
+    stepEnd = StepAfter(stepEnd, stepMs);
+  }
+}
 }  // namespace
+
+bool WaveInDevice::AwaitBuffer(const WaveHeader& buffer, unsigned stepMs, SleepClock::time_point* lookDue) {
+  if (!AwaitsWork()) return SleepStepsUntilDone(buffer, stepMs, lookDue);
+  SleepClock::time_point stepEnd = StepAfter(*lookDue, stepMs);
+  while (!IsDone(buffer)) {
+    // An interrupt that comes later leaves the descriptor the wait polls
+    // readable, so it cannot be missed between this look and the wait.
+    if (SleepsInterrupted()) {
+      *lookDue = SleepClock::now();
+      return true;
+    }
+    AwaitWork(SleepClock::now() + kLongestAwait);
+    // The work came in the step that has not ended yet.
+    const auto now = SleepClock::now();
+    while (stepEnd <= now) stepEnd += std::chrono::milliseconds(stepMs);
+  }
+  *lookDue = stepEnd;
+  return false;
+}
 
 void SetWaveInDriver(WaveInDriver* driver) { g_driver.store(driver); }
 
@@ -41,4 +80,10 @@ unsigned WaveInReset(WaveInHandle device) {
 unsigned WaveInClose(WaveInHandle device) {
   WaveInDriver* driver = g_driver.load();
   return driver != nullptr ? driver->Close(device) : kWaveInNoDriver;
+}
+
+bool WaveInAwaitBuffer(WaveInHandle device, const WaveHeader& buffer, unsigned stepMs,
+                       SleepClock::time_point* lookDue) {
+  return device != nullptr ? device->AwaitBuffer(buffer, stepMs, lookDue)
+                           : SleepStepsUntilDone(buffer, stepMs, lookDue);
 }

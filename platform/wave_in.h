@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstdint>
 
-// Results of the device operations. The values are the classic ones, so that
-// "4" still means that another program holds the device.
+#include "platform/sleep.h"
+
+// Results of the device operations, in the classic values: "4" means that
+// another program holds the device.
 constexpr unsigned kWaveInOk = 0;
 constexpr unsigned kWaveInError = 1;          // unspecified failure
 constexpr unsigned kWaveInBadDevice = 2;      // no such device
@@ -58,10 +60,33 @@ inline void MarkWaveHeaderDone(WaveHeader& header, std::uint32_t bytesRecorded) 
   header.flags.fetch_or(kWaveHeaderDone, std::memory_order_release);
 }
 
-// An open device of some driver; only that driver looks inside.
+// An open device of some driver; only that driver looks inside, but for the
+// capture's wait for a buffer, which the device offers itself.
 class WaveInDevice {
  public:
   virtual ~WaveInDevice() = default;
+
+  // The capture's wait for a queued buffer, on the thread that started the
+  // recording: a look at the buffer at the end of every step of stepMs from
+  // *lookDue on, until a look finds it done or the sleeps are interrupted
+  // (platform/sleep.h). *lookDue becomes the end of that last step, when
+  // the capture's next look is due. Returns true when cut short.
+  //
+  // A device that can wait for its own work (AwaitWork) wakes the thread for
+  // nothing else: a step in which the device wrote nothing cannot have
+  // filled the buffer, so those looks are slept through, and the look that
+  // finds the buffer done is taken as soon as the work is done, standing for
+  // the look at the end of its step. Any other device sleeps to each step's
+  // end and looks there.
+  bool AwaitBuffer(const WaveHeader& buffer, unsigned stepMs, SleepClock::time_point* lookDue);
+
+ protected:
+  // Whether AwaitWork waits for the device's work.
+  virtual bool AwaitsWork() const { return false; }
+  // Waits until the device has work, SleepInterruptFd() turns readable or
+  // the deadline passes, and does the work that came; may return early.
+  // Only this work may raise the done bits of the device's buffers.
+  virtual void AwaitWork(SleepClock::time_point /*deadline*/) {}
 };
 using WaveInHandle = WaveInDevice*;
 
@@ -103,3 +128,7 @@ unsigned WaveInAddBuffer(WaveInHandle device, WaveHeader* header, unsigned heade
 unsigned WaveInStart(WaveInHandle device);
 unsigned WaveInReset(WaveInHandle device);
 unsigned WaveInClose(WaveInHandle device);
+// The device's wait for a buffer (WaveInDevice::AwaitBuffer); with no device
+// (nullptr), plain sleeps to each step's end and a look after each.
+bool WaveInAwaitBuffer(WaveInHandle device, const WaveHeader& buffer, unsigned stepMs,
+                       SleepClock::time_point* lookDue);

@@ -71,8 +71,9 @@ struct MainWindowState {
   std::atomic<float> m_fBandLevel[kBandCount] = {};
   std::atomic<std::uint8_t> m_bIntro{0};
   char m_szIntroPattern[kBandRows][kIntroRowChars] = {};
-  // Non-zero while the worker thread runs; the worker clears it as it ends.
-  std::atomic<std::uintptr_t> m_hWorker{0};
+  // The worker-running flag: 1 from just before the worker thread starts
+  // until the worker's body ends, which clears it last.
+  std::atomic<std::uint8_t> m_bWorkerRunning{0};
   std::atomic<std::uint8_t> m_bRunning{0};
   unsigned m_nIntroTimer = 0;
   Point m_ptWindow{50, 50};
@@ -81,7 +82,7 @@ struct MainWindowState {
   int m_bClickThrough = 0;
   int m_bClickThroughSaved = 0;
 
-  // The worker thread itself; m_hWorker tells whether it still runs.
+  // The worker thread itself; m_bWorkerRunning tells whether it still runs.
   std::thread m_workerThread;
 
  protected:

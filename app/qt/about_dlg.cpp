@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/about_config.h"
+#include "app/command_line.h"
 #include "platform/qt/ui_text.h"
 #include "res/resource_ids.h"
 
@@ -68,7 +69,7 @@ void CAboutDlg::OnInitDialog() {
   } rows[] = {
       {5, "Program", IDC_ABOUT_PROGRAM, 73, colon + QStringLiteral("Tessaly")},
       {15, "Author", IDC_ABOUT_AUTHOR, 71, colon + QString::fromUtf8(AboutAuthor)},
-      {25, "Rev", IDC_ABOUT_VERSION, 47, colon + QStringLiteral("2.3")},
+      {25, "Rev", IDC_ABOUT_VERSION, 47, colon + QString::fromUtf8(ProgramVersion())},
       {35, "Create", IDC_ABOUT_CREATED, 51, colon + QStringLiteral("2012.01.14.")},
       {45, "Update", IDC_ABOUT_UPDATED, 51, colon + QStringLiteral("2014.01.01.")},
       {55, "Email", IDC_ABOUT_EMAIL, 74, colon + QString::fromUtf8(AboutEmail)},

@@ -8,9 +8,9 @@
 void PreferX11Platform();
 
 // Before the QApplication exists: unless the user chose otherwise, X11 images
-// go to the server in plain requests instead of shared memory. With shared
-// memory, every frame waited for a round trip to the X server before it
-// could be painted; the meter's frames change a few small rectangles each.
+// go to the server in plain requests, not through shared memory. With shared
+// memory, every frame waits for a round trip to the X server before it is
+// painted; the meter's frames change a few small rectangles each.
 void PreferPlainXImages();
 // After the QApplication exists: what PreferPlainXImages chose is not passed
 // on to programs that this one starts (a browser for a link).

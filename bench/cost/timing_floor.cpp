@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/sleep.h"
+#include "platform/wave_in.h"
 
 namespace {
 
@@ -25,21 +26,23 @@ extern "C" void OnStop(int) {
 }
 
 // A device that fills its buffer 2700 samples at 65536 Hz after the start.
-class TimedBuffer final : public SleepCompanion {
+class TimedBuffer final : public WaveInDevice {
  public:
   void Start() {
     filledAt_ = Clock::now() + std::chrono::microseconds(41199);
-    filled_ = false;
+    buffer.flags.store(0);
   }
-  bool Filled() const { return filled_; }
+  WaveHeader buffer;
+
+ protected:
+  bool AwaitsWork() const override { return true; }
   void AwaitWork(Clock::time_point deadline) override {
     std::this_thread::sleep_until(std::min(deadline, filledAt_));
-    if (Clock::now() >= filledAt_) filled_ = true;
+    if (Clock::now() >= filledAt_) MarkWaveHeaderDone(buffer, 0);
   }
 
  private:
   Clock::time_point filledAt_;
-  bool filled_ = false;
 };
 
 }  // namespace
@@ -48,15 +51,13 @@ int main() {
   std::signal(SIGTERM, OnStop);
   std::signal(SIGINT, OnStop);
   std::thread pump([] {
-    TimedBuffer buffer;
-    SetSleepCompanion(&buffer);
+    TimedBuffer device;
     while (!g_stop.load()) {
-      buffer.Start();
+      device.Start();
       Clock::time_point lookDue = Clock::now();
-      SleepStepsUntil(4, &lookDue, [&buffer] { return buffer.Filled(); });
+      WaveInAwaitBuffer(&device, device.buffer, 4, &lookDue);
       SleepUntil(StepAfter(lookDue, 4));
     }
-    SetSleepCompanion(nullptr);
   });
   // The UI thread waits in its event loop, not in the capture's sleeps.
   while (!g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(45));

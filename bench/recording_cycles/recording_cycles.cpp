@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/analysis_cycle.h"
+#include "app/analyze_frame.h"
 #include "analysis/frame_buffer.h"
 #include "app/tessaly_dlg.h"
 #include "capture/capture.h"
@@ -188,9 +188,7 @@ int MeasureDevice(int recordings, const SignalWatch& signals) {
     }
     // A failed device returns its buffers done, so this ends either way.
     SleepClock::time_point lookDue = start;
-    const bool cut = SleepStepsUntil(1, &lookDue, [&headers] {
-      return (headers[0].flags.load(std::memory_order_acquire) & kWaveHeaderDone) != 0;
-    });
+    const bool cut = WaveInAwaitBuffer(device, headers[0], 1, &lookDue);
     const double ms = Milliseconds(Clock::now() - start);
     failed = WaveInReset(device) != kWaveInOk;
     if (!cut && !failed && r >= 2) filled.push_back(ms);

@@ -36,7 +36,6 @@ bool IsSupported(const WaveFormat& format) {
 }  // namespace
 
 PulseRecorder::~PulseRecorder() {
-  if (GetSleepCompanion() == this) SetSleepCompanion(nullptr);
   if (connection_.Api() == nullptr || connection_.Context() == nullptr) return;
   started_ = false;
   ReturnQueued();
@@ -153,7 +152,6 @@ unsigned PulseRecorder::Start() {
   if (!silenceArmed_) ArmSilenceTimer(lastSampleAt_ + SilenceTimeout());
   // The recording thread runs the connection from here on, while it waits
   // for the buffers; the request goes out now, not at the first wait.
-  SetSleepCompanion(this);
   connection_.Service();
   return failed_ ? kWaveInError : kWaveInOk;
 }
@@ -165,7 +163,6 @@ void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
 }
 
 unsigned PulseRecorder::Reset() {
-  if (GetSleepCompanion() == this) SetSleepCompanion(nullptr);
   // The stream runs on: the next Start's flush drops what it sends meanwhile.
   // The silence timer may stay armed: while no recording runs, its firing
   // does nothing but stop it.

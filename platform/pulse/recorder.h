@@ -1,6 +1,6 @@
 // One open wave-input device on the sound server: a record stream of the
 // requested PCM format on its own connection. A started recording's thread
-// runs the connection while the capture waits for a buffer (platform/sleep.h):
+// runs the connection while the capture waits for a buffer (AwaitWork):
 // arriving samples are copied into the queued buffers in queue order, and
 // each one's done bit goes up when it is full. Nothing else raises it, so the
 // capture's polls in which no samples came can be slept through.
@@ -21,7 +21,6 @@
 
 #include "platform/pulse/connection.h"
 #include "platform/pulse/default_monitor.h"
-#include "platform/sleep.h"
 #include "platform/wave_in.h"
 
 // A started recording on which no sample arrives for this long counts as a
@@ -33,7 +32,7 @@ constexpr std::chrono::milliseconds kPulseSilenceTimeout{6000};
 // that the last one adds little to the recording's length.
 constexpr unsigned kPulseFragmentMicroseconds = 12000;
 
-class PulseRecorder final : public WaveInDevice, private SleepCompanion {
+class PulseRecorder final : public WaveInDevice {
  public:
   PulseRecorder() = default;
   ~PulseRecorder() override;
@@ -52,6 +51,8 @@ class PulseRecorder final : public WaveInDevice, private SleepCompanion {
   const std::string& OpenFailureReason() const { return openFailureReason_; }
 
  private:
+  // The capture's wait runs the connection: samples arrive only then.
+  bool AwaitsWork() const override { return true; }
   void AwaitWork(SleepClock::time_point deadline) override;
 
   static void OnStreamState(pa_stream* stream, void* self);

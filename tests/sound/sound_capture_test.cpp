@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/analysis_cycle.h"
+#include "analysis/band_levels.h"
+#include "app/analyze_frame.h"
 #include "analysis/frame_buffer.h"
 #include "app/tessaly_dlg.h"
 #include "capture/capture.h"

@@ -5,6 +5,12 @@
 #include <deque>
 
 struct ScriptedWaveInDriver::Device final : WaveInDevice {
+  explicit Device(const ScriptedWaveInDriver& owner) : driver(owner) {}
+
+  bool AwaitsWork() const override { return static_cast<bool>(driver.awaitWork); }
+  void AwaitWork(SleepClock::time_point deadline) override { driver.awaitWork(deadline); }
+
+  const ScriptedWaveInDriver& driver;
   std::deque<WaveHeader*> queue;
   bool started = false;
   bool broken = false;
@@ -53,7 +59,7 @@ unsigned ScriptedWaveInDriver::Open(WaveInHandle* device, const WaveFormat& form
   if (const unsigned injected = Injected(Op::Open)) return Log(Op::Open, 0, injected);
   if (deviceCount == 0) return Log(Op::Open, 0, kWaveInBadDevice);
   if (format.formatTag != kWaveFormatPcm || format.bitsPerSample != 16) return Log(Op::Open, 0, kWaveInBadFormat);
-  devices_.push_back(std::make_unique<Device>());
+  devices_.push_back(std::make_unique<Device>(*this));
   *device = devices_.back().get();
   return Log(Op::Open, 0, kWaveInOk);
 }

@@ -36,6 +36,10 @@ class ScriptedWaveInDriver final : public WaveInDriver {
   // opened (-1: never), like a server that goes away: every queued buffer
   // comes back done and every later call fails with kWaveInError.
   int breakAfterBuffers = -1;
+  // When set, the devices wait for their work through it, as one that runs
+  // its own connection does (WaveInDevice::AwaitWork); else they sleep
+  // through the capture's steps.
+  std::function<void(SleepClock::time_point deadline)> awaitWork;
   // Makes the nth call of op (1 = the next one) return result, counting
   // from now. The call then has no other effect.
   void FailCall(Op op, int nth, unsigned result);

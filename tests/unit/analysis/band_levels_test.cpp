@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
-#include "analysis/analysis_cycle.h"
+#include "analysis/band_levels.h"
 #include "analysis/band_table.h"
 #include "analysis/frame_buffer.h"
 
@@ -22,12 +22,9 @@ std::vector<float> Frame(const std::function<double(int)>& f) {
 }
 
 std::vector<float> Levels(const std::vector<float>& frame) {
-  std::atomic<float> levels[16];
-  for (auto& level : levels) level = -1.0f;
-  ComputeBandLevels(frame.data(), levels);
-  std::vector<float> out;
-  for (auto& level : levels) out.push_back(level.load());
-  return out;
+  const std::optional<BandLevels> levels = ComputeBandLevels(frame.data());
+  if (!levels) return {};
+  return {levels->begin(), levels->end()};
 }
 
 double Cosine(double amplitude, double hz, int i) {

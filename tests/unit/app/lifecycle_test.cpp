@@ -89,7 +89,7 @@ TEST_F(Lifecycle, CaptureThatCannotOpenEndsTheProgramLeavingNothingBehind) {
       EXPECT_FALSE(window.visible);
       EXPECT_EQ(window.presentCount.load(), 0);
       EXPECT_FALSE(dlg.m_workerThread.joinable());
-      EXPECT_EQ(dlg.m_hWorker.load(), 0u);
+      EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
     }
     EXPECT_EQ(FrameBuffer, nullptr);
     EXPECT_EQ(g_bCaptureOpen, 0);
@@ -112,7 +112,7 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   for (int row = 0; row < kBandRows; ++row) EXPECT_STREQ(dlg.m_szIntroPattern[row], g_szIntroPicture[row]);
   EXPECT_EQ(dlg.m_bIntro.load(), 1);
   EXPECT_EQ(dlg.m_bRunning.load(), 1);
-  EXPECT_NE(dlg.m_hWorker.load(), 0u);
+  EXPECT_NE(dlg.m_bWorkerRunning.load(), 0u);
   EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
   EXPECT_EQ(dlg.m_nCycleMs.load(), 0u);
   // Hidden until the modal run shows it.
@@ -127,7 +127,7 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   const auto closing = Clock::now();
   dlg.OnClose();
   EXPECT_LT(MsSince(closing), 400) << "the close waited longer than the worker needed";
-  EXPECT_EQ(dlg.m_hWorker.load(), 0u);
+  EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
   EXPECT_FALSE(dlg.m_workerThread.joinable());
   EXPECT_FALSE(host.trayIconId.has_value());
   EXPECT_TRUE(std::filesystem::exists(dir_ / "tessaly.ini"));
@@ -163,7 +163,7 @@ TEST_F(Lifecycle, CloseWaitsForTheWorkerAtMost1200MsThenEndsItAndJoins) {
     CTessalyDlg dlg(&window);
     std::atomic<bool> interrupted{false};
     dlg.m_bRunning.store(1);
-    dlg.m_hWorker.store(1);
+    dlg.m_bWorkerRunning.store(1);
     dlg.m_workerThread = std::thread([&dlg, &interrupted, ms = c.workerMs] {
       if (ms != 0) {
         interrupted = SleepMs(ms);
@@ -172,7 +172,7 @@ TEST_F(Lifecycle, CloseWaitsForTheWorkerAtMost1200MsThenEndsItAndJoins) {
         }
         interrupted = true;
       }
-      dlg.m_hWorker.store(0);
+      dlg.m_bWorkerRunning.store(0);
     });
 
     const auto closing = Clock::now();
@@ -181,7 +181,7 @@ TEST_F(Lifecycle, CloseWaitsForTheWorkerAtMost1200MsThenEndsItAndJoins) {
     EXPECT_GE(took, c.minMs);
     EXPECT_LE(took, c.maxMs);
     EXPECT_FALSE(dlg.m_workerThread.joinable());
-    EXPECT_EQ(dlg.m_hWorker.load(), 0u);
+    EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
     EXPECT_EQ(interrupted.load(), c.workerMs == 0);
     // Later sleeps are whole again.
     EXPECT_FALSE(SleepsInterrupted());

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/worker.h"
+#include "app/worker.h"
 #include "app/tessaly_dlg.h"
 #include "render/draw_resources.h"
 #include "tests/support/fake_window_host.h"
@@ -89,7 +89,7 @@ class Worker : public ::testing::Test {
     CreateDrawingResources(&dlg);
     dlg.m_bIntro.store(1);
     dlg.m_bRunning.store(1);
-    dlg.m_hWorker.store(1);
+    dlg.m_bWorkerRunning.store(1);
   }
   ~Worker() override {
     if (thread.joinable()) thread.join();
@@ -146,7 +146,7 @@ TEST_F(Worker, PlaysTheIntroHoldsTwoSecondsArmsTheTimerThenAveragesEveryTenCycle
   const std::vector<std::uint32_t> expectedSeen = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45};
   EXPECT_EQ(script.cycleMsSeen, expectedSeen);
   EXPECT_EQ(dlg.m_nCycleMs.load(), 41u);
-  EXPECT_EQ(dlg.m_hWorker.load(), 0u);
+  EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
 }
 
 TEST_F(Worker, AFailedCycleAsksTheWindowToCloseOnce) {
@@ -174,7 +174,7 @@ TEST_F(Worker, CloseDuringTheIntroEndsWithoutAnyCycleButStillArmsTheTimer) {
   EXPECT_GT(script.introTicks.load(), 0);
   EXPECT_TRUE(script.cycleMsSeen.empty());
   EXPECT_EQ(host.timerMs.load(), 45u);
-  EXPECT_EQ(dlg.m_hWorker.load(), 0u);
+  EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
 }
 
 TEST_F(Worker, CloseDuringTheHoldIsSeenWithinOneHoldStep) {
@@ -183,7 +183,7 @@ TEST_F(Worker, CloseDuringTheHoldIsSeenWithinOneHoldStep) {
   std::this_thread::sleep_for(milliseconds(400));
   EXPECT_LE(CloseAndTime(), 50 + 100);
   EXPECT_TRUE(script.cycleMsSeen.empty());
-  EXPECT_EQ(dlg.m_hWorker.load(), 0u);
+  EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
 }
 
 }  // namespace

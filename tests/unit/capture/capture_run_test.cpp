@@ -167,17 +167,16 @@ TEST_F(CaptureRunTest, InterruptedSleepEndsAPumpThatWaitsForEver) {
 
 // A device that the recording thread runs itself: buffer 0 fills fillAt
 // after the start of the run, in one piece of work.
-class DeviceOfTheThread final : public SleepCompanion {
- public:
-  void AwaitWork(SleepClock::time_point deadline) override {
-    ++awaits;
+struct WorkOfTheThread {
+  void operator()(SleepClock::time_point deadline) {
+    ++*awaits;
     std::this_thread::sleep_until(std::min(deadline, start + fillAt));
     WaveHeader& header = g_pCapture->pHeaders[0];
     if (SleepClock::now() >= start + fillAt) MarkWaveHeaderDone(header, header.bufferLength);
   }
   SleepClock::time_point start;
   std::chrono::milliseconds fillAt{9};
-  int awaits = 0;
+  int* awaits;
 };
 
 // The pump wakes for the device's work, not for each of its 4 ms polls, and
@@ -186,13 +185,13 @@ class DeviceOfTheThread final : public SleepCompanion {
 TEST_F(CaptureRunTest, PumpOnADeviceOfItsThreadWakesForTheWorkAndEndsAsThePollsWould) {
   driver.deliver = false;
   UseRecorder(1);
-  DeviceOfTheThread device;
-  SetSleepCompanion(&device);
-  device.start = SleepClock::now();
+  int awaits = 0;
+  const SleepClock::time_point start = SleepClock::now();
+  driver.awaitWork = WorkOfTheThread{start, std::chrono::milliseconds(9), &awaits};
   EXPECT_EQ(CaptureRun(), 0);
-  const auto took = SleepClock::now() - device.start;
-  SetSleepCompanion(nullptr);
-  EXPECT_EQ(device.awaits, 1);
+  const auto took = SleepClock::now() - start;
+  driver.awaitWork = nullptr;
+  EXPECT_EQ(awaits, 1);
   ASSERT_EQ(g_deliveries.size(), 1u);
   EXPECT_EQ(g_deliveries[0].buffer, 0);
   EXPECT_GE(took, std::chrono::milliseconds(12 + 4)) << "the look at 12 ms, the sleep after it";

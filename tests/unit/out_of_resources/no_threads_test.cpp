@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/worker.h"
+#include "app/worker.h"
 #include "app/tessaly_dlg.h"
 #include "platform/mm_timer.h"
 #include "tests/support/child_process.h"
@@ -51,7 +51,7 @@ const char* const kFindingText[] = {
     "the analysis cycles did not run",
     "the meter was not cleared after the hold",
     "the redraw timer was not armed",
-    "m_hWorker not cleared",
+    "m_bWorkerRunning not cleared",
     "the worker asked for a close",
 };
 
@@ -74,13 +74,13 @@ int RunWithoutThreads() {
     TimeKillEvent(id);
     return kTimerStarted;
   }
-  if (length <= 0 || std::strncmp(text, "Tessaly: cannot start a timer: ", 31) != 0) return kNoStderrLine;
+  if (length <= 0 || std::strncmp(text, "tessaly: cannot start a timer: ", 31) != 0) return kNoStderrLine;
 
   FakeWindowHost host;
   CTessalyDlg dlg(&host);
   dlg.m_bIntro.store(1);
   dlg.m_bRunning.store(1);
-  dlg.m_hWorker.store(1);
+  dlg.m_bWorkerRunning.store(1);
   WorkerSteps steps;
   steps.drawIntroBackground = [](MainWindowState*) { ++g_backgrounds; };
   steps.introStep = &NoStep;
@@ -99,7 +99,7 @@ int RunWithoutThreads() {
   if (g_cycles != 3) return kCyclesDidNotRun;
   if (g_clears != 1) return kMeterNotCleared;
   if (g_redrawMs != 45) return kNoRedrawTimer;
-  if (dlg.m_hWorker.load() != 0) return kWorkerNotEnded;
+  if (dlg.m_bWorkerRunning.load() != 0) return kWorkerNotEnded;
   if (g_closeRequests != 0) return kCloseRequested;
   return kAllWell;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_cycle.h"
+#include "app/analyze_frame.h"
 #include "analysis/frame_buffer.h"
 #include "app/tessaly_dlg.h"
 #include "capture/capture.h"
@@ -63,14 +63,14 @@ TEST_F(OutOfMemory, NoFrameEndsStartUpLikeACaptureThatCannotOpen) {
     const std::string stderrText = testing::internal::GetCapturedStderr();
     FailNothrowArraysOf(0);
 
-    EXPECT_EQ(stderrText, "Tessaly: out of memory for the recording frame\n");
+    EXPECT_EQ(stderrText, "tessaly: out of memory for the recording frame\n");
     EXPECT_TRUE(Warnings().empty());
     EXPECT_FALSE(window.trayIconId.has_value());
     EXPECT_EQ(window.dialogResult, 2);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(window.presentCount.load(), 0);
     EXPECT_FALSE(dlg.m_workerThread.joinable());
-    EXPECT_EQ(dlg.m_hWorker.load(), 0u);
+    EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
   }
   EXPECT_EQ(FrameBuffer, nullptr);
   EXPECT_EQ(g_bCaptureOpen, 0);
@@ -94,7 +94,7 @@ TEST_F(OutOfMemory, NoSpectrumStorageFailsTheCycleAndStopsTheWorker) {
   EXPECT_EQ(RefusedNothrowArrays(), 1);
   FailNothrowArraysOf(0);
 
-  EXPECT_EQ(stderrText, "Tessaly: out of memory for the analysis, closing\n");
+  EXPECT_EQ(stderrText, "tessaly: out of memory for the analysis, closing\n");
   EXPECT_EQ(dlg.m_bRunning, 0);
   for (const auto& level : dlg.m_fBandLevel) EXPECT_EQ(level.load(), 7.0f);
   // The capture stays open for the close sequence to end it.

@@ -1,7 +1,7 @@
-// The worker thread's body. Every step it takes from other parts of the
-// program, the window's among them, comes in one record, so that the layer
-// that wires the program binds them and tests can run the timing without a
-// sound device, a clock or a window.
+// The worker thread's body: the intro, the hold, then analysis cycles back
+// to back. Every step it takes from other parts of the program, the window's
+// among them, comes in one record, so that tests can run the timing without
+// a sound device, a clock or a window.
 #pragma once
 #include <cstdint>
 
@@ -23,6 +23,7 @@ struct WorkerSteps {
 };
 
 // Intro, hold, redraw timer, then analysis cycles while m_bRunning is 1;
-// clears m_hWorker last. When the intro's timer cannot be started the intro
-// is skipped (m_bIntro cleared) and the rest runs as usual.
+// clears the worker-running flag (m_bWorkerRunning) last. When the intro's
+// timer cannot be started the intro is skipped (m_bIntro cleared) and the
+// rest runs as usual.
 void RunWorker(MainWindowState* dlg, const WorkerSteps& steps);

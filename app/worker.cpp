@@ -1,6 +1,6 @@
 // The worker thread: plays the intro, holds its picture, arms the redraw
 // timer and then analyses recordings back to back, timing them.
-#include "analysis/worker.h"
+#include "app/worker.h"
 
 #include "platform/sleep.h"
 
@@ -57,5 +57,5 @@ void RunWorker(MainWindowState* dlg, const WorkerSteps& steps) {
     }
   }
 
-  dlg->m_hWorker.store(0);
+  dlg->m_bWorkerRunning.store(0);
 }
