@@ -10,14 +10,8 @@ a private sound server (scripts/sound-server):
   another folder runs beside it;
 - a failed start that the capture shows no box for (a PULSE_SOURCE that names
   no source) shows one, says why in exactly one line on stderr, and ends
-  with status 1 when the box is closed.
+  with status 1 when the box is closed."""
 
-Written for pytest (a fixture per desktop); run directly, it runs itself
-through pytest:
-
-    start_and_close_edges_test.py --program PROGRAM --root SOURCE_TREE"""
-
-import argparse
 import os
 import random
 import re
@@ -33,8 +27,6 @@ import pytest
 TOOLS = ["xdotool", "xprop", "xwininfo", "xmessage", "Xvfb", "openbox", "trayer", "dbus-daemon", "pulseaudio",
          "pactl", "pacat", "sox"]
 KEYS = ["xpos", "ypos", "top", "mode", "mouse", "transparent", "color"]
-PROGRAM = os.environ.get("TESSALY_PROGRAM", "")
-ROOT = os.environ.get("TESSALY_ROOT", "")
 
 
 def wait_for(what, test, timeout=10.0, interval=0.05):
@@ -51,11 +43,13 @@ def wait_for(what, test, timeout=10.0, interval=0.05):
 class Desktop:
     """The rig's display and sound server, and the programs started on them."""
 
-    def __init__(self, base):
+    def __init__(self, base, program, root):
         self.base = base
+        self.program = program
+        self.root = root
         self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PULSE_SERVER", "PULSE_SOURCE", "LANGUAGE", "LC_ALL",
-                                 "LC_MESSAGES")}
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PULSE_SERVER", "PULSE_SOURCE",
+                                 "LANGUAGE", "LC_ALL", "LC_MESSAGES")}
         self.env["LANG"] = "C.UTF-8"
         self.env.update(self._exports("desktop-rig", "start", os.path.join(base, "x")))
         self.env.update(self._exports("sound-server", "start", os.path.join(base, "s")))
@@ -63,7 +57,7 @@ class Desktop:
         self.processes = []
 
     def _script(self, name, *args):
-        result = subprocess.run([os.path.join(ROOT, "scripts", name), *args], env=self.env, capture_output=True,
+        result = subprocess.run([os.path.join(self.root, "scripts", name), *args], env=self.env, capture_output=True,
                                 text=True, timeout=60)
         assert result.returncode == 0, "%s %s: %s" % (name, " ".join(args), result.stderr)
         return result.stdout
@@ -91,7 +85,7 @@ class Desktop:
         return path
 
     def start(self, folder, env=None):
-        process = subprocess.Popen([PROGRAM], cwd=folder, env={**self.env, **(env or {})},
+        process = subprocess.Popen([self.program], cwd=folder, env={**self.env, **(env or {})},
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    text=True)
         self.processes.append(process)
@@ -143,12 +137,12 @@ def finish(process, timeout=20):
 
 
 @pytest.fixture(scope="module")
-def desktop():
+def desktop(tessaly_program, source_root):
     missing = [tool for tool in TOOLS if shutil.which(tool) is None]
     assert not missing, "missing tools: %s" % missing
-    assert os.access(PROGRAM, os.X_OK), "no program at %r" % PROGRAM
+    assert os.access(tessaly_program, os.X_OK), "no program at %r" % tessaly_program
     base = tempfile.mkdtemp(prefix="tedges-", dir="/tmp")
-    rig = Desktop(base)
+    rig = Desktop(base, tessaly_program, source_root)
     yield rig
     rig.stop()
     shutil.rmtree(base, ignore_errors=True)
@@ -237,12 +231,3 @@ def test_a_missing_source_shows_a_box_and_says_why_in_one_line(desktop):
     assert len(lines) == 1 and lines[0].startswith("tessaly: ") and '"no_such_source"' in lines[0], err
     assert settings_of(folder) is None, "a settings file was written"
 
-
-if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--root", required=True)
-    options, rest = parser.parse_known_args()
-    os.environ["TESSALY_PROGRAM"] = os.path.abspath(options.program)
-    os.environ["TESSALY_ROOT"] = os.path.abspath(options.root)
-    sys.exit(pytest.main([__file__, "-q", "-p", "no:cacheprovider", *rest]))
