@@ -56,6 +56,18 @@ class Failure(AssertionError):
     a script (scripts/demo, bench/cost/measure) waits for."""
 
 
+def xwininfo_place(text):
+    """(x, y, width, height, viewable) of a window from what xwininfo says
+    of it, or None when it says no such thing."""
+    values = []
+    for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+        m = re.search(r"^\s*%s:\s+(-?\d+)" % label, text, re.M)
+        if not m:
+            return None
+        values.append(int(m.group(1)))
+    return tuple(values) + (re.search(r"^\s*Map State:\s+IsViewable", text, re.M) is not None,)
+
+
 def wait_for(what, test, timeout=10.0, interval=0.05):
     """Polls test until it returns something true, and returns that; fails
     naming what."""
@@ -370,14 +382,8 @@ class Session:
 
     def geometry(self, wid):
         """The window's place now, or None when it cannot be looked at."""
-        text = self.x("xwininfo", "-id", wid, check_status=False)
-        values = []
-        for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
-            m = re.search(r"^\s*%s:\s+(-?\d+)" % label, text, re.M)
-            if not m:
-                return None
-            values.append(int(m.group(1)))
-        return Window(int(wid), *values, re.search(r"^\s*Map State:\s+IsViewable", text, re.M) is not None)
+        place = xwininfo_place(self.x("xwininfo", "-id", wid, check_status=False))
+        return Window(int(wid), *place) if place is not None else None
 
     def is_mapped(self, wid):
         """True or False, or None while the window cannot be looked at."""

@@ -23,6 +23,8 @@ import dbus
 import psutil
 from PIL import Image
 
+from desktop_session import xwininfo_place
+
 SCREEN = (1280, 800)
 SNI_WATCHER = "org.kde.StatusNotifierWatcher"
 _rig_numbers = itertools.count()
@@ -404,14 +406,7 @@ class HeadlessDesktop:
 
     def geometry(self, wid):
         """(x, y, width, height, viewable) of a window on the root, or None."""
-        text = self.x("xwininfo", "-id", wid, check_status=False)
-        values = []
-        for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
-            m = re.search(r"^\s*%s:\s+(-?\d+)" % label, text, re.M)
-            if not m:
-                return None
-            values.append(int(m.group(1)))
-        return tuple(values) + (re.search(r"Map State:\s+IsViewable", text) is not None,)
+        return xwininfo_place(self.x("xwininfo", "-id", wid, check_status=False))
 
     # ---- pictures and keys: X11 ways, which the Wayland rigs override ----
 

@@ -24,20 +24,13 @@ import time
 
 import pytest
 
+from desktop_session import wait_for
+
 TOOLS = ["xdotool", "xprop", "xwininfo", "xmessage", "Xvfb", "openbox", "trayer", "dbus-daemon", "pulseaudio",
          "pactl", "pacat", "sox"]
 KEYS = ["xpos", "ypos", "top", "mode", "mouse", "transparent", "color"]
 
 
-def wait_for(what, test, timeout=10.0, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = test()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            pytest.fail("timed out after %.1f s waiting for %s" % (timeout, what))
-        time.sleep(interval)
 
 
 class Desktop:
