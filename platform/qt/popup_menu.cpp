@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QList>
 #include <QString>
+#include <QWindow>
 
 #include "platform/qt/ui_text.h"
 
@@ -76,9 +77,15 @@ bool UpdateMenu(QMenu& target, const Menu& data) {
   return true;
 }
 
-int RunPopupMenu(const Menu& menu, QPoint at) {
+int RunPopupMenu(const Menu& menu, QPoint at, const QWidget* owner) {
   QMenu popup;
   FillMenu(popup, menu);
+  // Without a parent of its own Qt names its hidden helper window as the
+  // popup's parent, which mutter rejects (and logs) as invalid.
+  if (owner != nullptr && owner->isVisible() && owner->windowHandle() != nullptr) {
+    popup.winId();
+    if (QWindow* window = popup.windowHandle()) window->setTransientParent(owner->windowHandle());
+  }
   const QAction* chosen = popup.exec(at);
   return chosen != nullptr ? chosen->data().toInt() : 0;
 }

@@ -2,12 +2,14 @@
 #pragma once
 #include <QMenu>
 #include <QPoint>
+#include <QWidget>
 #include <functional>
 
 #include "platform/menu.h"
 
-// Blocks until the menu closes; returns the chosen command, or 0.
-int RunPopupMenu(const Menu& menu, QPoint at);
+// Blocks until the menu closes; returns the chosen command, or 0. A shown
+// owner is named to the window manager as the menu's parent window.
+int RunPopupMenu(const Menu& menu, QPoint at, const QWidget* owner = nullptr);
 
 // Builds the items of data into an empty target. With chosen set, every
 // command item calls it with its command when triggered, however it was

@@ -337,7 +337,7 @@ void QtWindowHost::LeaveFullScreen(Rect rect) {
       SetStateWhileMapped(window_.get(), kStateFullScreen, false);
       SetX11WindowType(window_.get(), true);
       backFromFullScreen_ = QRect(rect.left, rect.top, rect.Width(), rect.Height());
-      backFromFullScreenUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      backFromFullScreenUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     }
   }
   window_->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
@@ -531,7 +531,7 @@ bool QtWindowHost::HasWindowControl() const {
 
 int QtWindowHost::TrackPopupMenu(const Menu& menu, Point at) {
   ++nested_;
-  const int command = RunPopupMenu(menu, QPoint(at.x, at.y));
+  const int command = RunPopupMenu(menu, QPoint(at.x, at.y), window_.get());
   --nested_;
   // A close that arrived meanwhile picks no command.
   const int result = closePending_ ? 0 : command;

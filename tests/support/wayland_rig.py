@@ -64,7 +64,9 @@ class WaylandRig:
         shared = os.path.join(self.dir, "shared")
         shutil.copytree(os.path.join(self.root, "scripts", "lib"), os.path.join(shared, "scripts", "lib"))
         shutil.copy2(os.path.join(self.root, "scripts", "sound-server"), os.path.join(shared, "scripts"))
+        # The program is a front that hands over to the meter beside it.
         shutil.copy2(self.program, os.path.join(shared, "tessaly"))
+        shutil.copy2(os.path.join(os.path.dirname(self.program), "tessaly-meter"), shared)
         for folder, _, files in os.walk(shared):
             os.chmod(folder, 0o755)
             for name in files:
