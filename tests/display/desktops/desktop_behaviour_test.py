@@ -10,9 +10,10 @@ one run of the program checks many things in turn, as a user would do them:
   saved), across click-through changes, hide and show from the tray and a
   full-screen round trip;
 - full screen chosen from the tray covering the monitor exactly, with the
-  desktop's full-screen state, and the window back at its size afterwards;
+  desktop's full-screen state, and the window back at its own place and
+  size afterwards, still there at exit;
 - Esc leaving full screen chosen from the tray while another window had the
-  keyboard, with no click on the meter;
+  keyboard, with no click on the meter (which has the keyboard by then);
 - the exported menu's marks after Esc, a double-click and a menu choice;
 - on GNOME, no WM_TRANSIENT_FOR on the meter and no complaint about one in
   mutter's log."""
@@ -23,7 +24,6 @@ import pytest
 
 from desktop_fixtures import DESKTOP_IDS, DesktopTray
 from gnome_rig import GnomeRig
-from plasma_rig import PlasmaRig
 from headless_desktop import wait_for
 
 SCREEN = (0, 0, 1280, 800)
@@ -74,23 +74,13 @@ def no_transient_parent(rig, app):
         assert not complaints, "mutter complains about a transient parent: %s" % complaints
 
 
-def corner_kept(rig):
-    """Whether the window is checked back at its own corner after full
-    screen. Not on KWin: there its restore of the place it saved sometimes
-    lands after the program has put the window back, and the window stays at
-    the monitor's corner (a known fault, not yet mended)."""
-    return not isinstance(rig, PlasmaRig)
-
-
 def full_screen_and_back(app, enter, leave, what):
     enter()
     app.wait_geometry(SCREEN, "full screen (%s)" % what)
     app.wait_state(KEPT | {"FULLSCREEN"}, what="full screen (%s)" % what)
     leave()
-    # Back at its corner and size, wherever the window manager saved it.
-    back = CORNER if corner_kept(app.rig) else CORNER[2:]
-    wait_for("the meter back at %s after full screen (%s)" % (back, what),
-             lambda: tuple(app.geometry()[4 - len(back):4]) == tuple(back), 5)
+    # Back at its own corner and size: where the window manager saved it.
+    app.wait_geometry(CORNER, "back after full screen (%s)" % what)
     app.wait_state(KEPT, {"FULLSCREEN"}, what="after full screen (%s)" % what)
 
 
@@ -164,6 +154,7 @@ def test_desktop_behaviour(headless_desktop):
             marks.choose("全屏显示")
             # Full screen takes clicks: its menu says so while it lasts.
             marks.expect({"全屏显示", "界面置顶", "不透明"}, "in full screen chosen from the menu")
+            wait_for("the meter to take the keyboard in full screen", lambda: on.active_title() == "Tessaly", 5)
         full_screen_and_back(app, enter, lambda: on.keys("Escape"), "from the menu, Esc")
         marks.expect({"界面置顶", "鼠标穿透", "不透明"}, "after Esc")
         rig.stop_process(other)
@@ -186,8 +177,7 @@ def test_desktop_behaviour(headless_desktop):
         marks.choose("退出")
 
     assert app.wait_exit() == 0, "exit status %s: %s" % (app.process.returncode, app.output())
+    # Still at its own corner, seconds after the last full screen, and saved so.
+    assert at_exit == CORNER, "at %s when 退出 was chosen" % (at_exit,)
     lines = app.settings().split("\n")
-    # Where the window is at exit (mutter has been seen to move it once more,
-    # seconds after it came back from full screen: a known fault).
-    assert lines[:2] == ["xpos %d" % at_exit[0], "ypos %d" % at_exit[1]] and len(lines) > 7, \
-        "tessaly.ini after 退出 from %s: %r" % (at_exit, lines)
+    assert lines[:2] == ["xpos %d" % X, "ypos %d" % Y] and len(lines) > 7, "tessaly.ini after 退出: %r" % lines
