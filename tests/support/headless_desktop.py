@@ -321,11 +321,14 @@ class HeadlessDesktop:
             if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
                 continue
             read_fd, write_fd = os.pipe()
+            # -noreset: a server that resets when its last client goes (an X
+            # tool's before the window manager has come) turns away whoever
+            # connects meanwhile.
             with open(os.path.join(self.dir, "xvfb.log"), "ab") as out:
                 process = subprocess.Popen(
                     self._as_user(["Xvfb", ":%d" % number, "-displayfd", str(write_fd), "-auth", self.xauthority,
                                    "-nolisten", "tcp", "-screen", "0", "%dx%dx24" % self.screen,
-                                   "+extension", "RANDR"], self.env),
+                                   "+extension", "RANDR", "-noreset"], self.env),
                     cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
                     pass_fds=(write_fd,), start_new_session=True)
             os.close(write_fd)

@@ -1,7 +1,8 @@
 """The meter on the desktops people use, headless: GNOME Shell on Wayland with
 Xwayland (with the AppIndicator extension, and without it: the window's own
 menu then carries the tray's commands), GNOME Shell on X11, KDE Plasma on X11
-and on Wayland with Xwayland. Each desktop starts once for all its checks;
+and on Wayland with Xwayland, and openbox, alone and with xfce4-panel's
+StatusNotifier tray. Each desktop starts once for all its checks;
 one run of the program checks many things in turn, as a user would do them:
 
 - the saved position at start, and "退出" ending with status 0 and the file
@@ -16,7 +17,18 @@ one run of the program checks many things in turn, as a user would do them:
   keyboard, with no click on the meter (which has the keyboard by then);
 - the exported menu's marks after Esc, a double-click and a menu choice;
 - on GNOME, no WM_TRANSIENT_FOR on the meter and no complaint about one in
-  mutter's log."""
+  mutter's log.
+
+Where a desktop cannot show something, the test says so rather than leave
+it out unnoticed:
+- without a StatusNotifier host (GNOME without AppIndicator, openbox alone)
+  the window's own menu leaves out hiding and click-through, which would shut
+  the user out of it: there full screen goes by double-clicks and by that
+  menu with Esc, and no other window takes the keyboard first (the menu's
+  own click gives it to the meter);
+- openbox grants no full-screen state to the meter (full_screen_state).
+The XEmbed trays (trayer, xfce4-panel's systray) and sway have tests of
+their own under tests/display/shell and tests/display/window."""
 
 import re
 
@@ -25,6 +37,7 @@ import pytest
 from desktop_fixtures import DESKTOP_IDS, DesktopTray
 from gnome_rig import GnomeRig
 from headless_desktop import wait_for
+from openbox_rig import OpenboxRig
 
 SCREEN = (0, 0, 1280, 800)
 X, Y = 200, 150
@@ -74,10 +87,18 @@ def no_transient_parent(rig, app):
         assert not complaints, "mutter complains about a transient parent: %s" % complaints
 
 
+def full_screen_state(rig):
+    """The state a window manager shows while the meter covers the monitor.
+    openbox grants _NET_WM_STATE_FULLSCREEN to no window of the meter's kind
+    (borderless, as KDE's override type asks): there the meter covers the
+    monitor by its geometry alone, above the rest as it stays on top."""
+    return set() if isinstance(rig, OpenboxRig) else {"FULLSCREEN"}
+
+
 def full_screen_and_back(app, enter, leave, what):
     enter()
     app.wait_geometry(SCREEN, "full screen (%s)" % what)
-    app.wait_state(KEPT | {"FULLSCREEN"}, what="full screen (%s)" % what)
+    app.wait_state(KEPT | full_screen_state(app.rig), what="full screen (%s)" % what)
     leave()
     # Back at its own corner and size: where the window manager saved it.
     app.wait_geometry(CORNER, "back after full screen (%s)" % what)
