@@ -18,6 +18,7 @@ from gnome_rig import GnomeRig
 from headless_desktop import DesktopFailure, DesktopMissing, wait_for
 from openbox_rig import OpenboxRig
 from plasma_rig import PlasmaRig
+from sway_rig import SwayRig
 
 RIGS = {
     "gnome-wayland": lambda: GnomeRig(wayland=True, appindicator=True),
@@ -27,6 +28,7 @@ RIGS = {
     "plasma-wayland": lambda: PlasmaRig(wayland=True),
     "openbox": lambda: OpenboxRig(panel=False),
     "openbox-xfce4-panel": lambda: OpenboxRig(panel=True),
+    "sway": SwayRig,
 }
 
 
