@@ -64,9 +64,16 @@ def test_status_notifier(desktop):
             wait_for("the first entry of the panel's menu to %s the window" % ("show" if mapped else "hide"),
                      lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
 
-        # A host that asks the item for its menu gets the program's own popup,
-        # where the host says and not at the pointer; Esc or a click elsewhere
-        # closes it with no command.
+        # A host that asks the item for its menu gets the program's own popup.
+        for mapped in (False, True):
+            panel.context_menu(item)
+            wait_for("the program's menu", app.popups, 5)
+            app.choose(["Down", "Return"])
+            wait_for("its first entry to %s the window" % ("show" if mapped else "hide"),
+                     lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
+
+        # It opens where the host says, not at the pointer; Esc or a click
+        # elsewhere closes it with no command.
         desktop.mouse_to(100, 650)
         for point, close, how in (((600, 400), lambda: desktop.key("Escape"), "Esc"),
                                   ((450, 250), lambda: desktop.click(150, 600), "a click elsewhere")):
@@ -76,12 +83,6 @@ def test_status_notifier(desktop):
             close()
             wait_for("the menu closed by %s" % how, lambda: not app.popups(), 5)
             assert desktop.is_mapped(app.meter_id), "closing the menu by %s hid the window" % how
-        for mapped in (False, True):
-            panel.context_menu(item)
-            wait_for("the program's menu", app.popups, 5)
-            app.choose(["Down", "Return"])
-            wait_for("its first entry to %s the window" % ("show" if mapped else "hide"),
-                     lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
 
         panel.click(item, "柱状式")
         wait_for("柱状式 checked", lambda: checked(panel, item) == ["柱状式", "不透明", "经典白"], 5)
