@@ -69,16 +69,6 @@ QtWindowHost::QtWindowHost(Size clientSize, const QImage& icon)
   };
   window_->SetCloseRequest([this] { DeliverClose(); });
   window_->SetMoved([this] {
-    if (backFromFullScreen_) {
-      if (std::chrono::steady_clock::now() > backFromFullScreenUntil_) {
-        backFromFullScreen_.reset();
-      } else if (window_->pos() != backFromFullScreen_->topLeft()) {
-        // The window manager put the window where it saved it: back to
-        // where the program keeps it.
-        window_->move(backFromFullScreen_->topLeft());
-        return;
-      }
-    }
     // Qt follows the window manager's moves in logical pixels; until the
     // window is placed its idea of the position is only what was asked for.
     if (placed_ && window_->isVisible()) lastPosition_ = window_->pos();
@@ -196,24 +186,29 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
 
 void QtWindowHost::ShowFullScreen(const QRect& target) {
   fullScreenShown_ = true;
-  // The geometry first: it puts the window on the monitor to cover, where
-  // a window manager then makes it full screen, and it is all a window
-  // manager without full screen (or one that grants it to no window of this
-  // kind) goes by.
-  window_->setGeometry(target);
   if (!HasWindowControl()) {
     // Native Wayland: the compositor's own full screen, on the output that
     // holds the window.
+    window_->setGeometry(target);
     window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
     if (window_->isVisible()) window_->activateWindow();
     return;
   }
-  if (!IsX11Desktop()) return;
-  if (window_->isVisible()) {
+  if (IsX11Desktop() && window_->isVisible()) {
+    // The request first, the geometry after it: a window manager that
+    // grants full screen saves the place the window has when it reads the
+    // request and puts the window back there on leaving, so the window must
+    // still be at its own place then, not at the monitor's corner.
     // A plain window covers a monitor where a utility window may not
     // (mutter and openbox grant full screen to normal windows only).
     SetX11WindowType(window_.get(), false);
     SetStateWhileMapped(window_.get(), kStateFullScreen, true);
+  }
+  // What a window manager without full screen, or one that grants it to no
+  // window of this kind, goes by; it reaches one that did grant it after
+  // the request, when the window covers the monitor already.
+  window_->setGeometry(target);
+  if (IsX11Desktop() && window_->isVisible()) {
     // The keyboard too, so that Esc leaves full screen without a click
     // first, however full screen was chosen.
     window_->raise();
@@ -322,7 +317,6 @@ void QtWindowHost::EnterFullScreen(Rect monitor) {
   modeGeneration_.fetch_add(1);
   fullScreenMonitor_ = QRect(monitor.left, monitor.top, monitor.Width(), monitor.Height());
   fullScreenShown_ = false;
-  backFromFullScreen_.reset();
 }
 
 void QtWindowHost::LeaveFullScreen(Rect rect) {
@@ -336,15 +330,12 @@ void QtWindowHost::LeaveFullScreen(Rect rect) {
     } else if (window_->isVisible()) {
       SetStateWhileMapped(window_.get(), kStateFullScreen, false);
       SetX11WindowType(window_.get(), true);
-      backFromFullScreen_ = QRect(rect.left, rect.top, rect.Width(), rect.Height());
-      backFromFullScreenUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     }
   }
   window_->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void QtWindowHost::MoveWindow(int x, int y, int width, int height) {
-  backFromFullScreen_.reset();
   // A picture presented for the place the window leaves is out of date.
   modeGeneration_.fetch_add(1);
   window_->setGeometry(x, y, width, height);
@@ -375,8 +366,6 @@ Rect QtWindowHost::GetWindowRect() const {
 Rect QtWindowHost::GetClientRect() const { return {0, 0, window_->width(), window_->height()}; }
 
 void QtWindowHost::BeginSystemMove() {
-  // The user moves the window now, not the way back from full screen.
-  backFromFullScreen_.reset();
   window_->ArmMove();
 }
 

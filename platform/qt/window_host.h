@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QTimer>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -117,12 +116,6 @@ class QtWindowHost final : public WindowHost {
   // window covers it yet (from the first full-screen present on).
   std::optional<QRect> fullScreenMonitor_;
   bool fullScreenShown_ = false;
-  // Where the window goes back to after full screen, held for a moment:
-  // a window manager restores the place it saved when full screen was
-  // asked for (the monitor's corner, where the window had just been moved),
-  // and may do so after the window was already put back.
-  std::optional<QRect> backFromFullScreen_;
-  std::chrono::steady_clock::time_point backFromFullScreenUntil_{};
   std::atomic<std::uint64_t> modeGeneration_{0};
   std::atomic<std::uint8_t> opacity_{255};
 

@@ -223,7 +223,8 @@ class DesktopUnderTest:
 # The desktops by the ids their tests carry (none a part of another, so that
 # -k picks one) and the rigs' names for them.
 DESKTOP_IDS = {"gnome_wayland_appindicator": "gnome-wayland", "gnome_wayland_plain": "gnome-wayland-plain",
-               "gnome_x11": "gnome-x11", "plasma_x11": "plasma-x11", "plasma_wayland": "plasma-wayland"}
+               "gnome_x11": "gnome-x11", "plasma_x11": "plasma-x11", "plasma_wayland": "plasma-wayland",
+               "openbox_bare": "openbox", "openbox_xfce_panel": "openbox-xfce4-panel", "sway_xwayland": "sway"}
 
 
 def installed_desktops():

@@ -16,7 +16,9 @@ from PIL import ImageChops
 
 from gnome_rig import GnomeRig
 from headless_desktop import DesktopFailure, DesktopMissing, wait_for
+from openbox_rig import OpenboxRig
 from plasma_rig import PlasmaRig
+from sway_rig import SwayRig
 
 RIGS = {
     "gnome-wayland": lambda: GnomeRig(wayland=True, appindicator=True),
@@ -24,6 +26,9 @@ RIGS = {
     "gnome-x11": lambda: GnomeRig(wayland=False, appindicator=True),
     "plasma-x11": lambda: PlasmaRig(wayland=False),
     "plasma-wayland": lambda: PlasmaRig(wayland=True),
+    "openbox": lambda: OpenboxRig(panel=False),
+    "openbox-xfce4-panel": lambda: OpenboxRig(panel=True),
+    "sway": SwayRig,
 }
 
 

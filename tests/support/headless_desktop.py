@@ -120,6 +120,19 @@ def write_wildcard_cookie(path):
                 + struct.pack(">H", len(name)) + name + struct.pack(">H", len(cookie)) + cookie)
 
 
+def _user_command(args):
+    """useradd or userdel, waiting while another test's holds the password
+    files' lock: the desktop tests run beside each other."""
+    deadline = time.monotonic() + 30
+    while True:
+        done = subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if done.returncode == 0:
+            return
+        if "lock" not in done.stderr or time.monotonic() > deadline:
+            raise RuntimeError("%s failed: %s" % (" ".join(args), done.stderr.strip()))
+        time.sleep(0.2)
+
+
 class HeadlessDesktop:
     """Base of the rigs. A subclass names its desktop and tools and defines
     _start_desktop(), which fills self.display, self.xauthority and the
@@ -188,7 +201,10 @@ class HeadlessDesktop:
             left = [p for p in psutil.process_iter(["uids", "create_time"])
                     if p.info["uids"] and p.info["uids"].real == uid and p.info["create_time"] >= self._user_since]
             end_processes(left)
-            subprocess.run(["userdel", self.user], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                _user_command(["userdel", self.user])
+            except RuntimeError as error:
+                sys.stderr.write("%s: %s\n" % (self.NAME, error))
             self._user_made = False
         if self.dir is not None:
             if failed and self.keep_on_failure:
@@ -206,8 +222,7 @@ class HeadlessDesktop:
         self.dir = tempfile.mkdtemp(prefix="tdsk-", dir="/tmp")
         os.chmod(self.dir, 0o755)
         self.user = "tessaly-d%d-%d" % (os.getpid(), next(_rig_numbers))
-        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", self.user],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        _user_command(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", self.user])
         self._user_made = True
         self._user_since = time.time() - 1
         self._uid = int(subprocess.run(["id", "-u", self.user], check=True, stdout=subprocess.PIPE,
@@ -321,11 +336,14 @@ class HeadlessDesktop:
             if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
                 continue
             read_fd, write_fd = os.pipe()
+            # -noreset: a server that resets when its last client goes (an X
+            # tool's before the window manager has come) turns away whoever
+            # connects meanwhile.
             with open(os.path.join(self.dir, "xvfb.log"), "ab") as out:
                 process = subprocess.Popen(
                     self._as_user(["Xvfb", ":%d" % number, "-displayfd", str(write_fd), "-auth", self.xauthority,
                                    "-nolisten", "tcp", "-screen", "0", "%dx%dx24" % self.screen,
-                                   "+extension", "RANDR"], self.env),
+                                   "+extension", "RANDR", "-noreset"], self.env),
                     cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
                     pass_fds=(write_fd,), start_new_session=True)
             os.close(write_fd)

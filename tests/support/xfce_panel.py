@@ -134,11 +134,11 @@ class StatusNotifierBus:
         self.call(service, self.menu_path(item), "com.canonical.dbusmenu", "Event", entry["id"], "clicked",
                   dbus.Int32(0), int(time.time()), signature="isvu")
 
-    def context_menu(self, item):
+    def context_menu(self, item, x=600, y=400):
         """What a host that does not show menus itself (swaybar) sends on a
-        right click of the item."""
+        right click of the item: where the menu should open."""
         service, path = item
-        self.call(service, path, "org.kde.StatusNotifierItem", "ContextMenu", 600, 400, signature="ii")
+        self.call(service, path, "org.kde.StatusNotifierItem", "ContextMenu", x, y, signature="ii")
 
     def activate(self, item):
         """What a host sends on a left click of the item."""

@@ -1,7 +1,9 @@
 """The meter on the desktops people use, headless: GNOME Shell on Wayland with
 Xwayland (with the AppIndicator extension, and without it: the window's own
 menu then carries the tray's commands), GNOME Shell on X11, KDE Plasma on X11
-and on Wayland with Xwayland. Each desktop starts once for all its checks;
+and on Wayland with Xwayland, openbox, alone and with xfce4-panel's
+StatusNotifier tray, and sway with Xwayland and swaybar's tray. Each desktop
+starts once for all its checks;
 one run of the program checks many things in turn, as a user would do them:
 
 - the saved position at start, and "退出" ending with status 0 and the file
@@ -10,12 +12,29 @@ one run of the program checks many things in turn, as a user would do them:
   saved), across click-through changes, hide and show from the tray and a
   full-screen round trip;
 - full screen chosen from the tray covering the monitor exactly, with the
-  desktop's full-screen state, and the window back at its size afterwards;
+  desktop's full-screen state, and the window back at its own place and
+  size afterwards, still there at exit;
 - Esc leaving full screen chosen from the tray while another window had the
-  keyboard, with no click on the meter;
+  keyboard, with no click on the meter (which has the keyboard by then);
 - the exported menu's marks after Esc, a double-click and a menu choice;
 - on GNOME, no WM_TRANSIENT_FOR on the meter and no complaint about one in
-  mutter's log."""
+  mutter's log.
+
+Where a desktop cannot show something, the test says so rather than leave
+it out unnoticed:
+- without a StatusNotifier host (GNOME without AppIndicator, openbox alone)
+  the window's own menu leaves out hiding and click-through, which would shut
+  the user out of it: there full screen goes by double-clicks and by that
+  menu with Esc, and no other window takes the keyboard first (the menu's
+  own click gives it to the meter);
+- openbox grants no full-screen state to the meter (full_screen_state);
+- sway centres every floating X window, whatever it asks (places_itself),
+  and shows no on-top or taskbar state (kept): there the checks hold the
+  meter to where sway put it and its size, and the marks tell the states.
+The program runs on X11 everywhere here (Xwayland on the Wayland desktops).
+Native Wayland, where it has no position, on-top, input shape or opacity of
+its own, is tests/display/shell/wayland_session_test.py; the XEmbed trays
+(trayer, xfce4-panel's systray) have tests of their own there too."""
 
 import re
 
@@ -23,8 +42,9 @@ import pytest
 
 from desktop_fixtures import DESKTOP_IDS, DesktopTray
 from gnome_rig import GnomeRig
-from plasma_rig import PlasmaRig
 from headless_desktop import wait_for
+from openbox_rig import OpenboxRig
+from sway_rig import SwayRig
 
 SCREEN = (0, 0, 1280, 800)
 X, Y = 200, 150
@@ -74,24 +94,39 @@ def no_transient_parent(rig, app):
         assert not complaints, "mutter complains about a transient parent: %s" % complaints
 
 
-def corner_kept(rig):
-    """Whether the window is checked back at its own corner after full
-    screen. Not on KWin: there its restore of the place it saved sometimes
-    lands after the program has put the window back, and the window stays at
-    the monitor's corner (a known fault, not yet mended)."""
-    return not isinstance(rig, PlasmaRig)
+def full_screen_state(rig):
+    """The state a window manager shows while the meter covers the monitor.
+    openbox grants _NET_WM_STATE_FULLSCREEN to no window of the meter's kind
+    (borderless, as KDE's override type asks): there the meter covers the
+    monitor by its geometry alone, above the rest as it stays on top."""
+    return set() if isinstance(rig, OpenboxRig) else {"FULLSCREEN"}
+
+
+def kept(rig):
+    """The states the meter keeps from the start (top 1, mouse 1 saved) as
+    the window manager shows them. wlroots' X window manager (sway) keeps
+    only the states it knows (full screen, maximised, modal, hidden,
+    focused): it has no on-top layer and no taskbar to show them in; there a
+    floating window such as the meter lies above the tiled ones anyway."""
+    return set() if isinstance(rig, SwayRig) else KEPT
+
+
+def places_itself(rig):
+    """Whether the desktop puts the meter where it likes rather than at the
+    saved position: sway centres every floating X window, at its map and at
+    each move the window asks for. There the meter's own place is wherever
+    sway put it, and that is what must hold and be saved."""
+    return isinstance(rig, SwayRig)
 
 
 def full_screen_and_back(app, enter, leave, what):
     enter()
     app.wait_geometry(SCREEN, "full screen (%s)" % what)
-    app.wait_state(KEPT | {"FULLSCREEN"}, what="full screen (%s)" % what)
+    app.wait_state(kept(app.rig) | full_screen_state(app.rig), what="full screen (%s)" % what)
     leave()
-    # Back at its corner and size, wherever the window manager saved it.
-    back = CORNER if corner_kept(app.rig) else CORNER[2:]
-    wait_for("the meter back at %s after full screen (%s)" % (back, what),
-             lambda: tuple(app.geometry()[4 - len(back):4]) == tuple(back), 5)
-    app.wait_state(KEPT, {"FULLSCREEN"}, what="after full screen (%s)" % what)
+    # Back at its own corner and size: where the window manager saved it.
+    app.wait_geometry(app.home, "back after full screen (%s)" % what)
+    app.wait_state(kept(app.rig), {"FULLSCREEN"}, what="after full screen (%s)" % what)
 
 
 def focus_elsewhere(on):
@@ -112,8 +147,12 @@ def test_desktop_behaviour(headless_desktop):
     rig = on.rig
     app = on.start_meter(SAVED)
     app.wait_meter()
-    assert app.geometry() == CORNER, "not at the saved position: %s" % (app.geometry(),)
-    app.wait_state(KEPT, {"FULLSCREEN"}, what="at start with top 1 and mouse 1")
+    app.home = app.geometry()
+    if places_itself(rig):
+        assert app.home[2:] == CORNER[2:], "not at its size: %s" % (app.home,)
+    else:
+        assert app.home == CORNER, "not at the saved position: %s" % (app.home,)
+    app.wait_state(kept(rig), {"FULLSCREEN"}, what="at start with top 1 and mouse 1")
     # A choice made during the intro waits for its end: act on the live meter.
     app.wait_live()
     no_transient_parent(rig, app)
@@ -145,12 +184,12 @@ def test_desktop_behaviour(headless_desktop):
         for label, want in (("鼠标穿透", {"界面置顶", "不透明"}), ("鼠标穿透", {"界面置顶", "鼠标穿透", "不透明"})):
             marks.choose(label)
             marks.expect(want, "after %s" % label)
-            app.wait_state(KEPT, what="after %s toggled" % label)
+            app.wait_state(kept(rig), what="after %s toggled" % label)
         for label, mapped in (("隐藏界面", False), ("显示界面", True)):
             marks.choose(label)
             wait_for("%s from the menu" % label, lambda: app.mapped() is mapped, 5)
-        app.wait_state(KEPT, what="hidden and shown with click-through on")
-        assert app.geometry() == CORNER, "shown again at %s" % (app.geometry(),)
+        app.wait_state(kept(rig), what="hidden and shown with click-through on")
+        assert app.geometry() == app.home, "shown again at %s" % (app.geometry(),)
 
         # Full screen from the menu, after those changes, and back by the menu.
         full_screen_and_back(app, lambda: marks.choose("全屏显示"), lambda: marks.choose("全屏显示"),
@@ -164,6 +203,7 @@ def test_desktop_behaviour(headless_desktop):
             marks.choose("全屏显示")
             # Full screen takes clicks: its menu says so while it lasts.
             marks.expect({"全屏显示", "界面置顶", "不透明"}, "in full screen chosen from the menu")
+            wait_for("the meter to take the keyboard in full screen", lambda: on.active_title() == "Tessaly", 5)
         full_screen_and_back(app, enter, lambda: on.keys("Escape"), "from the menu, Esc")
         marks.expect({"界面置顶", "鼠标穿透", "不透明"}, "after Esc")
         rig.stop_process(other)
@@ -180,14 +220,14 @@ def test_desktop_behaviour(headless_desktop):
 
         marks.choose("40 %")
         marks.expect({"界面置顶", "40 %"}, "after 40 % from the menu")
-        app.wait_state(KEPT, what="after a transparency level")
+        app.wait_state(kept(rig), what="after a transparency level")
         no_transient_parent(rig, app)
         at_exit = app.geometry()
         marks.choose("退出")
 
     assert app.wait_exit() == 0, "exit status %s: %s" % (app.process.returncode, app.output())
+    # Still at its own corner, seconds after the last full screen, and saved so.
+    assert at_exit == app.home, "at %s when 退出 was chosen" % (at_exit,)
     lines = app.settings().split("\n")
-    # Where the window is at exit (mutter has been seen to move it once more,
-    # seconds after it came back from full screen: a known fault).
-    assert lines[:2] == ["xpos %d" % at_exit[0], "ypos %d" % at_exit[1]] and len(lines) > 7, \
-        "tessaly.ini after 退出 from %s: %r" % (at_exit, lines)
+    assert lines[:2] == ["xpos %d" % app.home[0], "ypos %d" % app.home[1]] and len(lines) > 7, \
+        "tessaly.ini after 退出: %r" % lines

@@ -5,7 +5,8 @@ its entries reach the program (hide and show, a display style, exit), and a
 click on the item itself, which such a host reports as one activation and
 never as a double-click, hides and shows the window. Checked both through
 the calls the panel makes and by hand on the panel; a host that asks the
-item to open its menu (swaybar does) gets the program's own popup."""
+item to open its menu at a point (swaybar does) gets the program's own popup
+there, not at the pointer, and Esc or a click elsewhere closes it."""
 
 import pytest
 import time
@@ -66,10 +67,22 @@ def test_status_notifier(desktop):
         # A host that asks the item for its menu gets the program's own popup.
         for mapped in (False, True):
             panel.context_menu(item)
-            wait_for("the program's menu at the pointer", app.popups, 5)
+            wait_for("the program's menu", app.popups, 5)
             app.choose(["Down", "Return"])
             wait_for("its first entry to %s the window" % ("show" if mapped else "hide"),
                      lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
+
+        # It opens where the host says, not at the pointer; Esc or a click
+        # elsewhere closes it with no command.
+        desktop.mouse_to(100, 650)
+        for point, close, how in (((600, 400), lambda: desktop.key("Escape"), "Esc"),
+                                  ((450, 250), lambda: desktop.click(150, 600), "a click elsewhere")):
+            panel.context_menu(item, *point)
+            menu = wait_for("the program's menu", app.popups, 5)[0]
+            assert (menu.x, menu.y) == point, "ContextMenu%s opened the menu at %s" % (point, (menu.x, menu.y))
+            close()
+            wait_for("the menu closed by %s" % how, lambda: not app.popups(), 5)
+            assert desktop.is_mapped(app.meter_id), "closing the menu by %s hid the window" % how
 
         panel.click(item, "柱状式")
         wait_for("柱状式 checked", lambda: checked(panel, item) == ["柱状式", "不透明", "经典白"], 5)
