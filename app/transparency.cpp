@@ -2,7 +2,6 @@
 #include "app/transparency.h"
 
 #include "app/tessaly_dlg.h"
-#include "render/present.h"
 
 namespace {
 
@@ -24,11 +23,12 @@ void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha) { dlg->Window()->Set
 void ApplyLayeredStyle(CTessalyDlg* dlg) {
   // Every window of ours shows only what it is presented; only whether the
   // mouse passes through follows the flag.
-  dlg->Window()->SetClickThrough(dlg->m_bClickThrough == 1);
+  dlg->Window()->SetClickThrough(dlg->m_choices.clickThrough == 1);
 }
 
 void ApplyAlphaLevel(CTessalyDlg* dlg, int level) {
-  dlg->m_crCellOff.store(level == kNoBackgroundLevel ? MakeColor(0, 0, 0) : kCellOffGrey);
+  dlg->m_painter.m_crCellOff.store(level == kNoBackgroundLevel ? MakeColor(0, 0, 0) : kCellOffGrey);
+  dlg->m_painter.m_bColorKey.store(level == kNoBackgroundLevel);
   SetConstantAlpha(dlg, AlphaOfLevel(level));
   ApplyLayeredStyle(dlg);
 }

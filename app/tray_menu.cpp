@@ -23,17 +23,18 @@ Menu BuildTrayPopup(const CTessalyDlg& dlg, bool visible) {
 
   if (MenuItem* showHide = FindMenuItem(items, ID_TRAY_SHOWHIDE)) showHide->text = visible ? "隐藏界面" : "显示界面";
 
+  const Choices& choices = dlg.m_choices;
   constexpr int kModeIds[] = {ID_MODE_BLOCK, ID_MODE_COLUMN, ID_MODE_FLOATING};
-  if (dlg.m_nDisplayMode >= 1 && dlg.m_nDisplayMode <= 3) Check(items, kModeIds[dlg.m_nDisplayMode - 1]);
-  if (dlg.m_bFullScreen.load() != 0) Check(items, ID_TRAY_FULLSCREEN);
-  if (dlg.m_bTopmost == 1) Check(items, ID_TRAY_TOPMOST);
-  if (dlg.m_bClickThrough == 1) Check(items, ID_TRAY_CLICKTHROUGH);
+  if (choices.displayMode >= 1 && choices.displayMode <= 3) Check(items, kModeIds[choices.displayMode - 1]);
+  if (dlg.m_painter.m_bFullScreen.load() != 0) Check(items, ID_TRAY_FULLSCREEN);
+  if (choices.topmost == 1) Check(items, ID_TRAY_TOPMOST);
+  if (choices.clickThrough == 1) Check(items, ID_TRAY_CLICKTHROUGH);
   constexpr int kAlphaIds[] = {ID_ALPHA_OPAQUE, ID_ALPHA_20, ID_ALPHA_40,
                                ID_ALPHA_60, ID_ALPHA_80, ID_ALPHA_NOBACKGROUND};
-  const int alpha = dlg.m_nAlphaLevel.load();
+  const int alpha = choices.transparency;
   if (alpha >= 0 && alpha <= 5) Check(items, kAlphaIds[alpha]);
   constexpr int kColorIds[] = {ID_COLOR_WHITE, ID_COLOR_GREEN, ID_COLOR_BLUE, ID_COLOR_PURPLE, ID_COLOR_SILVER};
-  if (dlg.m_nColorScheme >= 1 && dlg.m_nColorScheme <= 5) Check(items, kColorIds[dlg.m_nColorScheme - 1]);
+  if (choices.colorScheme >= 1 && choices.colorScheme <= 5) Check(items, kColorIds[choices.colorScheme - 1]);
 
   // Where the desktop keeps stacking, input and opacity to itself, these
   // commands could only pretend to work: they are shown greyed.
@@ -93,9 +94,7 @@ void CTessalyDlg::OnToggleShow() {
 // is still on the stack.
 void CTessalyDlg::OnExit() { m_pWnd->PostClose(); }
 
-void CTessalyDlg::OnModeBlock() { m_nDisplayMode = 1; }
-void CTessalyDlg::OnModeColumn() { m_nDisplayMode = 2; }
-void CTessalyDlg::OnModeFloating() { m_nDisplayMode = 3; }
+void CTessalyDlg::OnDisplayMode(int mode) { m_choices.displayMode = mode; }
 
 void CTessalyDlg::OnWindowContextMenu(Point screenPoint) {
   Menu menu;

@@ -3,7 +3,7 @@
 // a band's 17 rows takes in each display style.
 #pragma once
 #include "platform/geometry.h"
-#include "state/main_window_state.h"
+#include "render/meter_geometry.h"
 
 constexpr int kTopZoneRows = 2;
 

@@ -8,9 +8,9 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int* Slot(SettingsValues& values, int index) {
-  int* slots[7] = {&values.xpos, &values.ypos, &values.top, &values.mode,
-                   &values.mouse, &values.transparent, &values.color};
+int* Slot(Choices& values, int index) {
+  int* slots[7] = {&values.windowX, &values.windowY, &values.topmost, &values.displayMode,
+                   &values.clickThrough, &values.transparency, &values.colorScheme};
   return slots[index];
 }
 
@@ -34,15 +34,15 @@ std::optional<int> NumberAfter(std::string_view text) {
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-int ParseSettings(LineReader& reader, SettingsValues& values) {
-  values = SettingsValues{};
+int ParseSettings(LineReader& reader, Choices& values) {
+  values = Choices{};
   std::string line;
   for (int index = 0; index < 7; ++index) {
     if (!reader.ReadLine(line)) continue;
     const std::string_view key = kSettingsKeys[index];
     const std::size_t at = line.find(key);
     if (at == std::string::npos) {
-      values = SettingsValues{};
+      values = Choices{};
       return kSettingsKeyMissing;
     }
     if (std::optional<int> number = NumberAfter(std::string_view(line).substr(at + key.size())))
@@ -51,13 +51,13 @@ int ParseSettings(LineReader& reader, SettingsValues& values) {
   return kSettingsAllFound;
 }
 
-void ValidateSettings(SettingsValues& values, Size screen, Size client) {
-  const SettingsValues defaults;
-  if (values.xpos >= screen.cx - 1 || values.xpos <= -client.cx) values.xpos = defaults.xpos;
-  if (values.ypos >= screen.cy - 1 || values.ypos <= -client.cy) values.ypos = defaults.ypos;
-  if (values.top != 0 && values.top != 1) values.top = defaults.top;
-  if (values.mode < 1 || values.mode > 3) values.mode = defaults.mode;
-  if (values.mouse != 0 && values.mouse != 1) values.mouse = defaults.mouse;
-  if (values.transparent < 0 || values.transparent > 5) values.transparent = defaults.transparent;
-  if (values.color < 1 || values.color > 5) values.color = defaults.color;
+void ValidateSettings(Choices& values, Size screen, Size client) {
+  const Choices defaults;
+  if (values.windowX >= screen.cx - 1 || values.windowX <= -client.cx) values.windowX = defaults.windowX;
+  if (values.windowY >= screen.cy - 1 || values.windowY <= -client.cy) values.windowY = defaults.windowY;
+  if (values.topmost != 0 && values.topmost != 1) values.topmost = defaults.topmost;
+  if (values.displayMode < 1 || values.displayMode > 3) values.displayMode = defaults.displayMode;
+  if (values.clickThrough != 0 && values.clickThrough != 1) values.clickThrough = defaults.clickThrough;
+  if (values.transparency < 0 || values.transparency > 5) values.transparency = defaults.transparency;
+  if (values.colorScheme < 1 || values.colorScheme > 5) values.colorScheme = defaults.colorScheme;
 }

@@ -22,26 +22,26 @@
 #include "settings/line_reader.h"
 #include "settings/settings_file.h"
 #include "settings/settings_parser.h"
-#include "settings/settings_values.h"
+#include "settings/choices.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const SettingsValues& got, const SettingsValues& want) {
-  std::fprintf(stderr, "settings fuzzer: %s\n  got  %d %d %d %d %d %d %d\n  want %d %d %d %d %d %d %d\n", what, got.xpos,
-               got.ypos, got.top, got.mode, got.mouse, got.transparent, got.color, want.xpos, want.ypos, want.top,
-               want.mode, want.mouse, want.transparent, want.color);
+[[noreturn]] void Fail(const char* what, const Choices& got, const Choices& want) {
+  std::fprintf(stderr, "settings fuzzer: %s\n  got  %d %d %d %d %d %d %d\n  want %d %d %d %d %d %d %d\n", what, got.windowX,
+               got.windowY, got.topmost, got.displayMode, got.clickThrough, got.transparency, got.colorScheme, want.windowX, want.windowY, want.topmost,
+               want.displayMode, want.clickThrough, want.transparency, want.colorScheme);
   std::abort();
 }
 
-void Require(bool condition, const char* what, const SettingsValues& values) {
-  if (!condition) Fail(what, values, SettingsValues{});
+void Require(bool condition, const char* what, const Choices& values) {
+  if (!condition) Fail(what, values, Choices{});
 }
 
 // ---- The model. ----
 
 struct Model {
   int result = kSettingsAllFound;
-  SettingsValues values;
+  Choices values;
 };
 
 std::string TextMode(std::string_view raw) {
@@ -68,15 +68,15 @@ bool NextPiece(std::string_view text, std::size_t& pos, std::string& piece) {
 Model ModelOf(std::string_view raw, Size screen, Size client) {
   static const char* const keys[7] = {"xpos", "ypos", "top", "mode", "mouse", "transparent", "color"};
   Model model;
-  int* slots[7] = {&model.values.xpos, &model.values.ypos,        &model.values.top,  &model.values.mode,
-                   &model.values.mouse, &model.values.transparent, &model.values.color};
+  int* slots[7] = {&model.values.windowX, &model.values.windowY,        &model.values.topmost,  &model.values.displayMode,
+                   &model.values.clickThrough, &model.values.transparency, &model.values.colorScheme};
   const std::string text = TextMode(raw);
   std::size_t pos = 0;
   std::string piece;
   for (int k = 0; k < 7; ++k) {
     if (!NextPiece(text, pos, piece)) continue;
     const std::size_t at = piece.find(keys[k]);
-    if (at == std::string::npos) return Model{kSettingsKeyMissing, SettingsValues{}};
+    if (at == std::string::npos) return Model{kSettingsKeyMissing, Choices{}};
     // strtoll stops at a NUL; so does the reader, which takes no NUL for a digit.
     const char* start = piece.c_str() + at + std::strlen(keys[k]);
     char* end = nullptr;
@@ -85,36 +85,36 @@ Model ModelOf(std::string_view raw, Size screen, Size client) {
     if (end == start) continue;
     *slots[k] = static_cast<int>(number < INT_MIN ? INT_MIN : number > INT_MAX ? INT_MAX : number);
   }
-  SettingsValues& v = model.values;
-  const SettingsValues d;
-  if (!(v.xpos > -client.cx && v.xpos < screen.cx - 1)) v.xpos = d.xpos;
-  if (!(v.ypos > -client.cy && v.ypos < screen.cy - 1)) v.ypos = d.ypos;
-  if (v.top != 0 && v.top != 1) v.top = d.top;
-  if (v.mode != 1 && v.mode != 2 && v.mode != 3) v.mode = d.mode;
-  if (v.mouse != 0 && v.mouse != 1) v.mouse = d.mouse;
-  if (!(v.transparent >= 0 && v.transparent <= 5)) v.transparent = d.transparent;
-  if (!(v.color >= 1 && v.color <= 5)) v.color = d.color;
+  Choices& v = model.values;
+  const Choices d;
+  if (!(v.windowX > -client.cx && v.windowX < screen.cx - 1)) v.windowX = d.windowX;
+  if (!(v.windowY > -client.cy && v.windowY < screen.cy - 1)) v.windowY = d.windowY;
+  if (v.topmost != 0 && v.topmost != 1) v.topmost = d.topmost;
+  if (v.displayMode != 1 && v.displayMode != 2 && v.displayMode != 3) v.displayMode = d.displayMode;
+  if (v.clickThrough != 0 && v.clickThrough != 1) v.clickThrough = d.clickThrough;
+  if (!(v.transparency >= 0 && v.transparency <= 5)) v.transparency = d.transparency;
+  if (!(v.colorScheme >= 1 && v.colorScheme <= 5)) v.colorScheme = d.colorScheme;
   return model;
 }
 
 // ---- The checks. ----
 
 // What every result must satisfy, whatever the input.
-void CheckRanges(int result, const SettingsValues& v, Size screen, Size client) {
+void CheckRanges(int result, const Choices& v, Size screen, Size client) {
   Require(result == kSettingsAllFound || result == kSettingsKeyMissing || result == kSettingsCannotRead,
           "result is not 0, 1 or 2", v);
-  const SettingsValues d;
+  const Choices d;
   if (result != kSettingsAllFound) {
     Require(v == d, "not every value is its default after a failed read", v);
     return;
   }
-  Require((v.xpos > -client.cx && v.xpos < screen.cx - 1) || v.xpos == d.xpos, "xpos off the screen", v);
-  Require((v.ypos > -client.cy && v.ypos < screen.cy - 1) || v.ypos == d.ypos, "ypos off the screen", v);
-  Require(v.top == 0 || v.top == 1, "top out of range", v);
-  Require(v.mode >= 1 && v.mode <= 3, "mode out of range", v);
-  Require(v.mouse == 0 || v.mouse == 1, "mouse out of range", v);
-  Require(v.transparent >= 0 && v.transparent <= 5, "transparent out of range", v);
-  Require(v.color >= 1 && v.color <= 5, "color out of range", v);
+  Require((v.windowX > -client.cx && v.windowX < screen.cx - 1) || v.windowX == d.windowX, "xpos off the screen", v);
+  Require((v.windowY > -client.cy && v.windowY < screen.cy - 1) || v.windowY == d.windowY, "ypos off the screen", v);
+  Require(v.topmost == 0 || v.topmost == 1, "top out of range", v);
+  Require(v.displayMode >= 1 && v.displayMode <= 3, "mode out of range", v);
+  Require(v.clickThrough == 0 || v.clickThrough == 1, "mouse out of range", v);
+  Require(v.transparency >= 0 && v.transparency <= 5, "transparent out of range", v);
+  Require(v.colorScheme >= 1 && v.colorScheme <= 5, "color out of range", v);
 }
 
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data + 8), size - 8);
   const Model model = ModelOf(text, screen, client);
 
-  SettingsValues inMemory;
+  Choices inMemory;
   LineReader reader(text);
   const int memoryResult = ParseSettings(reader, inMemory);
   if (memoryResult == kSettingsAllFound) ValidateSettings(inMemory, screen, client);
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(inMemory == model.values)) Fail("values from memory differ from the model", inMemory, model.values);
 
   PutInFile(text);
-  SettingsValues fromFile{1, 2, 3, 4, 5, 6, 7};  // the reader must overwrite all of them
+  Choices fromFile{1, 2, 3, 4, 5, 6, 7};  // the reader must overwrite all of them
   const int fileResult = ReadSettingsFile(MemoryFilePath().c_str(), screen, client, fromFile);
   CheckRanges(fileResult, fromFile, screen, client);
   if (fileResult != model.result) Fail("result from the file differs from the model", fromFile, model.values);

@@ -18,7 +18,7 @@ struct ReadCase {
   const char* name;
   std::string text;
   int result;
-  SettingsValues expected;
+  Choices expected;
 };
 
 std::string Lines(int x, int y, int top, int mode, int mouse, int transparent, int color, const char* end = "\n") {
@@ -37,8 +37,8 @@ std::string Padded(std::string line, std::size_t length) {
   return line;
 }
 
-const SettingsValues kDefaults{};
-const SettingsValues kCustom{100, 200, 1, 3, 1, 5, 4};
+const Choices kDefaults{};
+const Choices kCustom{100, 200, 1, 3, 1, 5, 4};
 
 ReadCase Cases[] = {
     {"AsWrittenWithComments", Lines(100, 200, 1, 3, 1, 5, 4) + kComments, 0, kCustom},
@@ -92,18 +92,18 @@ TEST_P(SettingsReaderTest, TakesValidatesAndAppliesValues) {
 
   EXPECT_EQ(dlg.LoadSettings(), c.result);
 
-  const SettingsValues& e = c.expected;
-  EXPECT_EQ(dlg.m_ptWindow, (Point{e.xpos, e.ypos}));
-  EXPECT_EQ(dlg.m_bTopmost, e.top);
-  EXPECT_EQ(dlg.m_nDisplayMode, e.mode);
-  EXPECT_EQ(dlg.m_bClickThrough, e.mouse);
-  EXPECT_EQ(dlg.m_nAlphaLevel.load(), e.transparent);
-  EXPECT_EQ(dlg.m_nColorScheme, e.color);
+  const Choices& e = c.expected;
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{e.windowX, e.windowY}));
+  EXPECT_EQ(dlg.m_choices.topmost, e.topmost);
+  EXPECT_EQ(dlg.m_choices.displayMode, e.displayMode);
+  EXPECT_EQ(dlg.m_choices.clickThrough, e.clickThrough);
+  EXPECT_EQ(dlg.m_choices.transparency, e.transparency);
+  EXPECT_EQ(dlg.m_choices.colorScheme, e.colorScheme);
   // The window moves there with the client area's size and joins or leaves
   // the topmost band.
-  EXPECT_EQ(host.rect, (Rect{e.xpos, e.ypos, e.xpos + 300, e.ypos + 150}));
+  EXPECT_EQ(host.rect, (Rect{e.windowX, e.windowY, e.windowX + 300, e.windowY + 150}));
   EXPECT_EQ(host.stayOnTopCalls, 1);
-  EXPECT_EQ(host.stayOnTop, e.top == 1);
+  EXPECT_EQ(host.stayOnTop, e.topmost == 1);
   // Reading never rewrites the file.
   EXPECT_EQ(ReadFile("tessaly.ini"), c.text);
 }
@@ -118,19 +118,19 @@ TEST_F(SettingsReaderFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
   host.rect = {400, 300, 700, 450};
   host.stayOnTop = true;
   CTessalyDlg dlg(&host);
-  dlg.m_nDisplayMode = 3;
-  dlg.m_nColorScheme = 4;
-  dlg.m_nAlphaLevel = 2;
-  dlg.m_bTopmost = 1;
+  dlg.m_choices.displayMode = 3;
+  dlg.m_choices.colorScheme = 4;
+  dlg.m_choices.transparency = 2;
+  dlg.m_choices.topmost = 1;
 
   EXPECT_EQ(dlg.LoadSettings(), 1);
 
-  EXPECT_EQ(dlg.m_ptWindow, (Point{50, 50}));
-  EXPECT_EQ(dlg.m_bTopmost, 0);
-  EXPECT_EQ(dlg.m_nDisplayMode, 1);
-  EXPECT_EQ(dlg.m_bClickThrough, 0);
-  EXPECT_EQ(dlg.m_nAlphaLevel.load(), 0);
-  EXPECT_EQ(dlg.m_nColorScheme, 1);
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{50, 50}));
+  EXPECT_EQ(dlg.m_choices.topmost, 0);
+  EXPECT_EQ(dlg.m_choices.displayMode, 1);
+  EXPECT_EQ(dlg.m_choices.clickThrough, 0);
+  EXPECT_EQ(dlg.m_choices.transparency, 0);
+  EXPECT_EQ(dlg.m_choices.colorScheme, 1);
   EXPECT_EQ(host.rect, (Rect{50, 50, 350, 200}));
   EXPECT_FALSE(host.stayOnTop);
   EXPECT_TRUE(Entries().empty());
@@ -140,10 +140,10 @@ TEST_F(SettingsReaderFileTest, UnreadableFileGivesDefaults) {
   std::filesystem::create_directory("tessaly.ini");
   FakeWindowHost host;
   CTessalyDlg dlg(&host);
-  dlg.m_nDisplayMode = 2;
+  dlg.m_choices.displayMode = 2;
   EXPECT_EQ(dlg.LoadSettings(), 1);
-  EXPECT_EQ(dlg.m_nDisplayMode, 1);
-  EXPECT_EQ(dlg.m_ptWindow, (Point{50, 50}));
+  EXPECT_EQ(dlg.m_choices.displayMode, 1);
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{50, 50}));
 }
 
 TEST_F(SettingsReaderFileTest, PositionIsCheckedAgainstTheScreenAndClientOfTheMoment) {
@@ -153,11 +153,11 @@ TEST_F(SettingsReaderFileTest, PositionIsCheckedAgainstTheScreenAndClientOfTheMo
   host.client = {40, 30};
   CTessalyDlg dlg(&host);
   dlg.LoadSettings();
-  EXPECT_EQ(dlg.m_ptWindow, (Point{1000, 700}));
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{1000, 700}));
 
   host.screen = {800, 600};
   dlg.LoadSettings();
-  EXPECT_EQ(dlg.m_ptWindow, (Point{50, 50}));
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{50, 50}));
   EXPECT_EQ(host.rect, (Rect{50, 50, 90, 80}));
 }
 
@@ -168,12 +168,12 @@ TEST_F(SettingsReaderFileTest, ClickThroughStaysOffWithoutATrayHost) {
 
   host.trayAvailable = false;
   dlg.LoadSettings();
-  EXPECT_EQ(dlg.m_bClickThrough, 0);
-  EXPECT_EQ(dlg.m_nAlphaLevel.load(), 5);
+  EXPECT_EQ(dlg.m_choices.clickThrough, 0);
+  EXPECT_EQ(dlg.m_choices.transparency, 5);
 
   host.trayAvailable = true;
   dlg.LoadSettings();
-  EXPECT_EQ(dlg.m_bClickThrough, 1);
+  EXPECT_EQ(dlg.m_choices.clickThrough, 1);
 }
 
 TEST(LineReader, CutsLinesLikeATextModeReadOf1023Characters) {
