@@ -11,8 +11,8 @@
 
 namespace {
 
-// The menu's commands that pick one of a row of values, with the value each
-// picks: the same order as the menu.
+// The menu's commands that pick one of a row of values, in the order of the
+// values' numbers.
 constexpr int kModeIds[] = {ID_MODE_BLOCK, ID_MODE_COLUMN, ID_MODE_FLOATING};
 constexpr int kTransparencyIds[] = {ID_ALPHA_OPAQUE, ID_ALPHA_20, ID_ALPHA_40,
                                     ID_ALPHA_60,     ID_ALPHA_80, ID_ALPHA_NOBACKGROUND};
@@ -30,11 +30,11 @@ int IndexOf(const int (&ids)[N], int id) {
 
 bool CTessalyDlg::OnCommand(int id) {
   if (const int mode = IndexOf(kModeIds, id); mode >= 0) {
-    OnDisplayMode(mode + 1);
+    OnDisplayMode(static_cast<DisplayMode>(mode + 1));
     return true;
   }
   if (const int level = IndexOf(kTransparencyIds, id); level >= 0) {
-    OnTransparency(level);
+    OnTransparency(static_cast<TransparencyLevel>(level));
     return true;
   }
   if (const int scheme = IndexOf(kColorIds, id); scheme >= 0) {

@@ -49,8 +49,8 @@ class CTessalyDlg {
   bool PreTranslateKeyDown(WindowKey key);
 
   // Window modes (app/window_modes.cpp).
-  // Transparency level 0 to 5 chosen from the menu.
-  void OnTransparency(int level);
+  // A transparency level chosen from the menu.
+  void OnTransparency(TransparencyLevel level);
   void OnToggleClickThrough();
   void OnToggleTopmost();
   void OnToggleFullScreen();
@@ -68,8 +68,8 @@ class CTessalyDlg {
   Menu TrayMenu() const;
   void OnToggleShow();
   void OnExit();
-  // Display style 1 to 3 chosen from the menu.
-  void OnDisplayMode(int mode);
+  // A display style chosen from the menu.
+  void OnDisplayMode(DisplayMode mode);
   void OnWindowContextMenu(Point screenPoint);
 
   // About box (app/message_map.cpp).

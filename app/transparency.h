@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
+#include "settings/choices.h"
 
 class CTessalyDlg;
 
-// Unlit cells and background at every level but the one without background.
+// Unlit cells and background at every level but the colour key's.
 constexpr COLORREF kCellOffGrey = 0x1E1E1E;
-// The level without background: black is the colour key, not a colour.
-constexpr int kNoBackgroundLevel = 5;
 
 // The window's constant opacity from the next present on.
 void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha);
@@ -17,6 +16,6 @@ void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha);
 // mouse through exactly when the click-through choice is 1.
 void ApplyLayeredStyle(CTessalyDlg* dlg);
 
-// Colours, colour key and constant alpha of a transparency level 0 to 5, and
-// the style.
-void ApplyAlphaLevel(CTessalyDlg* dlg, int level);
+// Colours, colour key and constant alpha of a transparency level, and the
+// style.
+void ApplyAlphaLevel(CTessalyDlg* dlg, TransparencyLevel level);

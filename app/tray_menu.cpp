@@ -25,13 +25,14 @@ Menu BuildTrayPopup(const CTessalyDlg& dlg, bool visible) {
 
   const Choices& choices = dlg.m_choices;
   constexpr int kModeIds[] = {ID_MODE_BLOCK, ID_MODE_COLUMN, ID_MODE_FLOATING};
-  if (choices.displayMode >= 1 && choices.displayMode <= 3) Check(items, kModeIds[choices.displayMode - 1]);
+  const int mode = static_cast<int>(choices.displayMode);
+  if (mode >= 1 && mode <= 3) Check(items, kModeIds[mode - 1]);
   if (dlg.m_painter.m_bFullScreen.load() != 0) Check(items, ID_TRAY_FULLSCREEN);
   if (choices.topmost == 1) Check(items, ID_TRAY_TOPMOST);
   if (choices.clickThrough == 1) Check(items, ID_TRAY_CLICKTHROUGH);
   constexpr int kAlphaIds[] = {ID_ALPHA_OPAQUE, ID_ALPHA_20, ID_ALPHA_40,
                                ID_ALPHA_60, ID_ALPHA_80, ID_ALPHA_NOBACKGROUND};
-  const int alpha = choices.transparency;
+  const int alpha = static_cast<int>(choices.transparency);
   if (alpha >= 0 && alpha <= 5) Check(items, kAlphaIds[alpha]);
   constexpr int kColorIds[] = {ID_COLOR_WHITE, ID_COLOR_GREEN, ID_COLOR_BLUE, ID_COLOR_PURPLE, ID_COLOR_SILVER};
   if (choices.colorScheme >= 1 && choices.colorScheme <= 5) Check(items, kColorIds[choices.colorScheme - 1]);
@@ -94,7 +95,7 @@ void CTessalyDlg::OnToggleShow() {
 // is still on the stack.
 void CTessalyDlg::OnExit() { m_pWnd->PostClose(); }
 
-void CTessalyDlg::OnDisplayMode(int mode) { m_choices.displayMode = mode; }
+void CTessalyDlg::OnDisplayMode(DisplayMode mode) { m_choices.displayMode = mode; }
 
 void CTessalyDlg::OnWindowContextMenu(Point screenPoint) {
   Menu menu;

@@ -22,7 +22,7 @@ bool CTessalyDlg::PreTranslateKeyDown(WindowKey key) {
   return true;
 }
 
-void CTessalyDlg::OnTransparency(int level) {
+void CTessalyDlg::OnTransparency(TransparencyLevel level) {
   m_choices.transparency = level;
   ApplyAlphaLevel(this, level);
 }

@@ -12,7 +12,7 @@ using Renderer = BenchRenderer;
 
 void BM_WindowModeFrame(benchmark::State& state) {
   Renderer r({1920, 1080});
-  r.dlg.m_choices.displayMode = static_cast<int>(state.range(0));
+  r.dlg.m_choices.displayMode = static_cast<DisplayMode>(static_cast<int>(state.range(0)));
   int frame = 0;
   for (auto _ : state) {
     DrawMeterWindowed(r.dlg.m_painter, r.dlg.m_painter.m_dcBack, BenchLevels(frame++), r.dlg.m_choices, r.dlg.m_live.m_nCycleMs.load());
@@ -24,7 +24,7 @@ BENCHMARK(BM_WindowModeFrame)->Arg(1)->Arg(2)->Arg(3);
 
 void BM_FullScreenFrame1920x1080(benchmark::State& state) {
   Renderer r({1920, 1080});
-  r.dlg.m_choices.displayMode = static_cast<int>(state.range(0));
+  r.dlg.m_choices.displayMode = static_cast<DisplayMode>(static_cast<int>(state.range(0)));
   int frame = 0;
   for (auto _ : state) {
     DrawMeterFullScreen(r.dlg.m_painter, r.dlg.m_painter.m_dcFull, BenchLevels(frame++), r.dlg.m_choices.displayMode);

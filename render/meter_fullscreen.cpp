@@ -15,7 +15,7 @@ struct RowLook {
   bool operator!=(const RowLook& o) const { return filled != o.filled || (filled && color != o.color); }
 };
 
-RowLook LookOf(int mode, int height, int row, const CellColors& colors) {
+RowLook LookOf(DisplayMode mode, int height, int row, const CellColors& colors) {
   RowLook look{false, 0};
   look.filled = CellColor(mode, height, row, colors, look.color);
   return look;
@@ -50,15 +50,15 @@ void FitFullScreenToMonitor(Painter& painter, const Rect& monitor) {
   ComputeFullScreenLayout(painter);
 }
 
-void DrawMeterFullScreen(Painter& painter, Surface& surface, const int levels[kBandCount], int displayMode) {
+void DrawMeterFullScreen(Painter& painter, Surface& surface, const int levels[kBandCount], DisplayMode displayMode) {
   const CellColors colors{painter.m_crBar.load(), painter.m_crTopZone.load(), painter.m_crCellOff.load()};
-  const int mode = displayMode;
+  const DisplayMode mode = displayMode;
   const int width = painter.m_nFsBarWidth;
   const int gap = painter.m_nFsCellGap;
   const int height = painter.m_nFsCellHeight;
   // Column style extends every cell by the gap so that a lit column is one bar
   // that reaches down to the base row.
-  const int filledHeight = mode == 2 ? height + gap : height;
+  const int filledHeight = mode == DisplayMode::Column ? height + gap : height;
 
   FullScreenPicture picture{DrawnSurfaceOf(surface),
                             painter.m_cxScreen,
@@ -110,8 +110,8 @@ void DrawMeterFullScreen(Painter& painter, Surface& surface, const int levels[kB
     // The base row: lit under every band; in floating style it goes dark once
     // a cell floats above it.
     y += gap;
-    const COLORREF base = mode == 3 && shown != 0 ? colors.cellOff : colors.bar;
-    const COLORREF baseBefore = mode == 3 && before != 0 ? colors.cellOff : colors.bar;
+    const COLORREF base = mode == DisplayMode::Floating && shown != 0 ? colors.cellOff : colors.bar;
+    const COLORREF baseBefore = mode == DisplayMode::Floating && before != 0 ? colors.cellOff : colors.bar;
     if (!onLastFrame || base != baseBefore) surface.FillSolidRect(Rect{x, y, x + width, y + height}, base);
 
     x += width;

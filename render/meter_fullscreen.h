@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/surface.h"
 #include "render/painter.h"
+#include "settings/choices.h"
 
 // The smallest full-screen meter, whatever the monitor's size.
 constexpr int kMinFullScreenWidth = 400;
@@ -14,7 +15,8 @@ void ComputeFullScreenLayout(Painter& painter);
 // least 400 x 300) with the layout for it. Call only while full screen is
 // off; the full-screen surface is made for this size (full_screen_surface.h).
 void FitFullScreenToMonitor(Painter& painter, const Rect& monitor);
-void DrawMeterFullScreen(Painter& painter, Surface& surface, const int levels[kBandCount], int displayMode);
+void DrawMeterFullScreen(Painter& painter, Surface& surface, const int levels[kBandCount],
+                         DisplayMode displayMode);
 
 // The height band shows on the full-screen meter, in cells.
 int FullScreenShownHeight(const Painter& painter, int band);

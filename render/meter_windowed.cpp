@@ -14,8 +14,8 @@ constexpr COLORREF kLabelColor = 0xB4B4B4;
 
 // A row's cell as drawn: column style closes the gap to the row below,
 // except under the bottom row.
-Rect CellRect(int mode, int left, int row) {
-  const int height = mode == 2 && row < kBandRows - 1 ? kRowPitch : kCellHeight;
+Rect CellRect(DisplayMode mode, int left, int row) {
+  const int height = mode == DisplayMode::Column && row < kBandRows - 1 ? kRowPitch : kCellHeight;
   return Rect{left, CellTop(row), left + kCellWidth, CellTop(row) + height};
 }
 
@@ -28,7 +28,7 @@ void DrawMeterWindowed(Painter& painter, Surface& surface, const int levels[kBan
   Font* const oldFont = surface.Select(&painter.m_fontSmall);
 
   const CellColors colors{painter.m_crBar.load(), painter.m_crTopZone.load(), painter.m_crCellOff.load()};
-  const int mode = choices.displayMode;
+  const DisplayMode mode = choices.displayMode;
   WindowPicture picture;
   picture.target = DrawnSurfaceOf(surface);
   picture.meter = painter.m_rcMeter;

@@ -17,6 +17,7 @@
 #include "platform/window_host.h"
 #include "render/meter_geometry.h"
 #include "res/bitmaps.h"
+#include "settings/choices.h"
 #include "state/live_values.h"
 
 // The intro's picture has as many rows as a band has cells.
@@ -43,7 +44,7 @@ inline DrawnSurface DrawnSurfaceOf(const Surface& surface) {
 struct WindowPicture {
   DrawnSurface target;
   Rect meter{};
-  int mode = 0;
+  DisplayMode mode{};
   COLORREF bar = 0, topZone = 0, cellOff = 0;
 
   bool operator==(const WindowPicture&) const = default;
@@ -53,7 +54,8 @@ struct WindowPicture {
 // a frame changes a few cells.
 struct FullScreenPicture {
   DrawnSurface target;
-  int cx = 0, cy = 0, left = 0, bandGap = 0, barWidth = 0, cellGap = 0, cellHeight = 0, top = 0, mode = 0;
+  int cx = 0, cy = 0, left = 0, bandGap = 0, barWidth = 0, cellGap = 0, cellHeight = 0, top = 0;
+  DisplayMode mode{};
   COLORREF bar = 0, topZone = 0, cellOff = 0;
 
   bool operator==(const FullScreenPicture&) const = default;

@@ -38,8 +38,8 @@ void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices,
   painter.CopySprite(surface, choices.clickThrough == 1 ? sprites.clickThroughOn : sprites.clickThroughOff, 180,
                      kStripTop);
   painter.CopySprite(surface, choices.topmost == 1 ? sprites.topmostOn : sprites.topmostOff, 120, kStripTop);
-  Bitmap& style = choices.displayMode == 3   ? sprites.floatingStyle
-                  : choices.displayMode == 2 ? sprites.columnStyle
+  Bitmap& style = choices.displayMode == DisplayMode::Floating ? sprites.floatingStyle
+                  : choices.displayMode == DisplayMode::Column ? sprites.columnStyle
                                              : sprites.blockStyle;
   painter.CopySprite(surface, style, 150, kStripTop);
 

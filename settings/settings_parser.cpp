@@ -8,10 +8,17 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int* Slot(Choices& values, int index) {
-  int* slots[7] = {&values.windowX, &values.windowY, &values.topmost, &values.displayMode,
-                   &values.clickThrough, &values.transparency, &values.colorScheme};
-  return slots[index];
+// The value of line index, as it stands in the file: not range-checked yet.
+void Store(Choices& values, int index, int number) {
+  switch (index) {
+    case 0: values.windowX = number; break;
+    case 1: values.windowY = number; break;
+    case 2: values.topmost = number; break;
+    case 3: values.displayMode = static_cast<DisplayMode>(number); break;
+    case 4: values.clickThrough = number; break;
+    case 5: values.transparency = static_cast<TransparencyLevel>(number); break;
+    default: values.colorScheme = number; break;
+  }
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ int ParseSettings(LineReader& reader, Choices& values) {
       return kSettingsKeyMissing;
     }
     if (std::optional<int> number = NumberAfter(std::string_view(line).substr(at + key.size())))
-      *Slot(values, index) = *number;
+      Store(values, index, *number);
   }
   return kSettingsAllFound;
 }
@@ -56,8 +63,10 @@ void ValidateSettings(Choices& values, Size screen, Size client) {
   if (values.windowX >= screen.cx - 1 || values.windowX <= -client.cx) values.windowX = defaults.windowX;
   if (values.windowY >= screen.cy - 1 || values.windowY <= -client.cy) values.windowY = defaults.windowY;
   if (values.topmost != 0 && values.topmost != 1) values.topmost = defaults.topmost;
-  if (values.displayMode < 1 || values.displayMode > 3) values.displayMode = defaults.displayMode;
+  const int mode = static_cast<int>(values.displayMode);
+  if (mode < 1 || mode > 3) values.displayMode = defaults.displayMode;
   if (values.clickThrough != 0 && values.clickThrough != 1) values.clickThrough = defaults.clickThrough;
-  if (values.transparency < 0 || values.transparency > 5) values.transparency = defaults.transparency;
+  const int level = static_cast<int>(values.transparency);
+  if (level < 0 || level > 5) values.transparency = defaults.transparency;
   if (values.colorScheme < 1 || values.colorScheme > 5) values.colorScheme = defaults.colorScheme;
 }

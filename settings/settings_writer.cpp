@@ -1,8 +1,10 @@
 #include "settings/settings_writer.h"
 
 std::string FormatSettings(const Choices& values) {
-  const int numbers[7] = {values.windowX, values.windowY, values.topmost, values.displayMode,
-                          values.clickThrough, values.transparency, values.colorScheme};
+  const int numbers[7] = {values.windowX,      values.windowY,
+                          values.topmost,      static_cast<int>(values.displayMode),
+                          values.clickThrough, static_cast<int>(values.transparency),
+                          values.colorScheme};
   std::string text;
   for (int i = 0; i < 7; ++i) {
     text += kSettingsKeys[i];

@@ -28,8 +28,9 @@ namespace {
 
 [[noreturn]] void Fail(const char* what, const Choices& got, const Choices& want) {
   std::fprintf(stderr, "settings fuzzer: %s\n  got  %d %d %d %d %d %d %d\n  want %d %d %d %d %d %d %d\n", what, got.windowX,
-               got.windowY, got.topmost, got.displayMode, got.clickThrough, got.transparency, got.colorScheme, want.windowX, want.windowY, want.topmost,
-               want.displayMode, want.clickThrough, want.transparency, want.colorScheme);
+               got.windowY, got.topmost, static_cast<int>(got.displayMode), got.clickThrough, static_cast<int>(got.transparency),
+               got.colorScheme, want.windowX, want.windowY, want.topmost, static_cast<int>(want.displayMode),
+               want.clickThrough, static_cast<int>(want.transparency), want.colorScheme);
   std::abort();
 }
 
@@ -68,8 +69,10 @@ bool NextPiece(std::string_view text, std::size_t& pos, std::string& piece) {
 Model ModelOf(std::string_view raw, Size screen, Size client) {
   static const char* const keys[7] = {"xpos", "ypos", "top", "mode", "mouse", "transparent", "color"};
   Model model;
-  int* slots[7] = {&model.values.windowX, &model.values.windowY,        &model.values.topmost,  &model.values.displayMode,
-                   &model.values.clickThrough, &model.values.transparency, &model.values.colorScheme};
+  const Choices d;
+  // The numbers in the order of the lines, from the defaults.
+  int n[7] = {d.windowX,      d.windowY, d.topmost, static_cast<int>(d.displayMode), d.clickThrough,
+              static_cast<int>(d.transparency), d.colorScheme};
   const std::string text = TextMode(raw);
   std::size_t pos = 0;
   std::string piece;
@@ -83,17 +86,16 @@ Model ModelOf(std::string_view raw, Size screen, Size client) {
     errno = 0;
     const long long number = std::strtoll(start, &end, 10);
     if (end == start) continue;
-    *slots[k] = static_cast<int>(number < INT_MIN ? INT_MIN : number > INT_MAX ? INT_MAX : number);
+    n[k] = static_cast<int>(number < INT_MIN ? INT_MIN : number > INT_MAX ? INT_MAX : number);
   }
-  Choices& v = model.values;
-  const Choices d;
-  if (!(v.windowX > -client.cx && v.windowX < screen.cx - 1)) v.windowX = d.windowX;
-  if (!(v.windowY > -client.cy && v.windowY < screen.cy - 1)) v.windowY = d.windowY;
-  if (v.topmost != 0 && v.topmost != 1) v.topmost = d.topmost;
-  if (v.displayMode != 1 && v.displayMode != 2 && v.displayMode != 3) v.displayMode = d.displayMode;
-  if (v.clickThrough != 0 && v.clickThrough != 1) v.clickThrough = d.clickThrough;
-  if (!(v.transparency >= 0 && v.transparency <= 5)) v.transparency = d.transparency;
-  if (!(v.colorScheme >= 1 && v.colorScheme <= 5)) v.colorScheme = d.colorScheme;
+  if (!(n[0] > -client.cx && n[0] < screen.cx - 1)) n[0] = d.windowX;
+  if (!(n[1] > -client.cy && n[1] < screen.cy - 1)) n[1] = d.windowY;
+  if (n[2] != 0 && n[2] != 1) n[2] = d.topmost;
+  if (n[3] != 1 && n[3] != 2 && n[3] != 3) n[3] = static_cast<int>(d.displayMode);
+  if (n[4] != 0 && n[4] != 1) n[4] = d.clickThrough;
+  if (!(n[5] >= 0 && n[5] <= 5)) n[5] = static_cast<int>(d.transparency);
+  if (!(n[6] >= 1 && n[6] <= 5)) n[6] = d.colorScheme;
+  model.values = Choices{n[0], n[1], n[2], static_cast<DisplayMode>(n[3]), n[4], static_cast<TransparencyLevel>(n[5]), n[6]};
   return model;
 }
 
@@ -111,9 +113,9 @@ void CheckRanges(int result, const Choices& v, Size screen, Size client) {
   Require((v.windowX > -client.cx && v.windowX < screen.cx - 1) || v.windowX == d.windowX, "xpos off the screen", v);
   Require((v.windowY > -client.cy && v.windowY < screen.cy - 1) || v.windowY == d.windowY, "ypos off the screen", v);
   Require(v.topmost == 0 || v.topmost == 1, "top out of range", v);
-  Require(v.displayMode >= 1 && v.displayMode <= 3, "mode out of range", v);
+  Require(static_cast<int>(v.displayMode) >= 1 && static_cast<int>(v.displayMode) <= 3, "mode out of range", v);
   Require(v.clickThrough == 0 || v.clickThrough == 1, "mouse out of range", v);
-  Require(v.transparency >= 0 && v.transparency <= 5, "transparent out of range", v);
+  Require(static_cast<int>(v.transparency) >= 0 && static_cast<int>(v.transparency) <= 5, "transparent out of range", v);
   Require(v.colorScheme >= 1 && v.colorScheme <= 5, "color out of range", v);
 }
 
@@ -159,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(inMemory == model.values)) Fail("values from memory differ from the model", inMemory, model.values);
 
   PutInFile(text);
-  Choices fromFile{1, 2, 3, 4, 5, 6, 7};  // the reader must overwrite all of them
+  Choices fromFile{1, 2, 3, DisplayMode{4}, 5, TransparencyLevel{6}, 7};  // the reader must overwrite all of them
   const int fileResult = ReadSettingsFile(MemoryFilePath().c_str(), screen, client, fromFile);
   CheckRanges(fileResult, fromFile, screen, client);
   if (fileResult != model.result) Fail("result from the file differs from the model", fromFile, model.values);

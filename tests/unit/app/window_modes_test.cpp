@@ -49,7 +49,7 @@ TEST_F(WindowModes, EachLevelCommandSetsAlphaCellColourStyleAndPresentMode) {
       dlg.m_choices.clickThrough = clickThrough;
       host.skipTaskbar = true;  // a state the level does not touch
       ASSERT_TRUE(dlg.OnCommand(c.command));
-      EXPECT_EQ(dlg.m_choices.transparency, c.level);
+      EXPECT_EQ(static_cast<int>(dlg.m_choices.transparency), c.level);
       EXPECT_EQ(Alpha(), c.alpha);
       EXPECT_EQ(dlg.m_painter.m_crCellOff.load(), c.cellOff);
       EXPECT_EQ(host.clickThrough, clickThrough == 1);
@@ -69,12 +69,12 @@ TEST_F(WindowModes, EachLevelCommandSetsAlphaCellColourStyleAndPresentMode) {
 }
 
 TEST_F(WindowModes, ApplyAlphaLevelLeavesTheStoredLevelAndTakesUnknownLevelsAsOpaque) {
-  dlg.m_choices.transparency = 4;
+  dlg.m_choices.transparency = TransparencyLevel::Percent80;
   for (int level : {-1, 6, 255}) {
-    ApplyAlphaLevel(&dlg, level);
+    ApplyAlphaLevel(&dlg, static_cast<TransparencyLevel>(level));
     EXPECT_EQ(Alpha(), 255);
     EXPECT_EQ(dlg.m_painter.m_crCellOff.load(), kGrey);
-    EXPECT_EQ(dlg.m_choices.transparency, 4);
+    EXPECT_EQ(dlg.m_choices.transparency, TransparencyLevel::Percent80);
   }
 }
 
@@ -100,10 +100,10 @@ TEST_F(WindowModes, PresentCopiesTheSurfaceOfTheCurrentMode) {
 }
 
 TEST_F(WindowModes, FullScreenAtLevelFiveIsPresentedOpaqueWithoutColourKey) {
-  dlg.OnTransparency(5);
+  dlg.OnTransparency(TransparencyLevel::ColorKey);
   dlg.OnToggleFullScreen();
   EXPECT_EQ(dlg.m_painter.m_crCellOff.load(), kGrey);
-  EXPECT_EQ(dlg.m_choices.transparency, 5);
+  EXPECT_EQ(dlg.m_choices.transparency, TransparencyLevel::ColorKey);
   PresentLayered(dlg.m_painter);
   const FakeWindowHost::Presented p = host.LastPresent();
   EXPECT_TRUE(p.fullScreen);
@@ -111,7 +111,7 @@ TEST_F(WindowModes, FullScreenAtLevelFiveIsPresentedOpaqueWithoutColourKey) {
   EXPECT_EQ(p.opacity, 255);
 
   // Chosen while already full screen, the level blackens the unlit cells.
-  dlg.OnTransparency(5);
+  dlg.OnTransparency(TransparencyLevel::ColorKey);
   EXPECT_EQ(dlg.m_painter.m_crCellOff.load(), 0x000000u);
   PresentLayered(dlg.m_painter);
   EXPECT_FALSE(host.LastPresent().colourKey.has_value());
@@ -120,7 +120,7 @@ TEST_F(WindowModes, FullScreenAtLevelFiveIsPresentedOpaqueWithoutColourKey) {
 TEST_F(WindowModes, EnteringAndLeavingFullScreenRestoresCornerBandClickThroughAndLevel) {
   dlg.m_choices.topmost = 0;
   dlg.m_choices.clickThrough = 1;
-  dlg.OnTransparency(3);
+  dlg.OnTransparency(TransparencyLevel::Percent60);
   ASSERT_TRUE(ClickThroughStyle());
 
   dlg.OnToggleFullScreen();
@@ -133,7 +133,7 @@ TEST_F(WindowModes, EnteringAndLeavingFullScreenRestoresCornerBandClickThroughAn
   EXPECT_FALSE(ClickThroughStyle());
   EXPECT_EQ(Alpha(), 255);
   EXPECT_EQ(dlg.m_painter.m_crCellOff.load(), kGrey);
-  EXPECT_EQ(dlg.m_choices.transparency, 3);
+  EXPECT_EQ(dlg.m_choices.transparency, TransparencyLevel::Percent60);
   // Not moved yet: the next present does that.
   EXPECT_EQ(host.rect, (Rect{123, 45, 423, 195}));
 
@@ -151,7 +151,7 @@ TEST_F(WindowModes, EnteringAndLeavingFullScreenRestoresCornerBandClickThroughAn
 TEST_F(WindowModes, ChoicesMadeInFullScreenActAtOnce) {
   dlg.OnToggleFullScreen();
 
-  dlg.OnTransparency(4);
+  dlg.OnTransparency(TransparencyLevel::Percent80);
   PresentLayered(dlg.m_painter);
   EXPECT_EQ(host.LastPresent().opacity, 60);
 
@@ -164,7 +164,7 @@ TEST_F(WindowModes, ChoicesMadeInFullScreenActAtOnce) {
 
   dlg.OnToggleFullScreen();
   // The level and the topmost choice stay; the click-through toggle is lost.
-  EXPECT_EQ(dlg.m_choices.transparency, 4);
+  EXPECT_EQ(dlg.m_choices.transparency, TransparencyLevel::Percent80);
   EXPECT_EQ(Alpha(), 60);
   EXPECT_TRUE(host.stayOnTop);
   EXPECT_EQ(dlg.m_choices.clickThrough, 0);
@@ -225,7 +225,7 @@ TEST_F(WindowModes, EnterAndEscapeAreAlwaysConsumedAndEscapeOnlyLeavesFullScreen
 TEST_F(WindowModes, FullScreenRoundTripAsksForItsStatesInOrder) {
   dlg.m_choices.topmost = 1;
   dlg.m_choices.clickThrough = 1;
-  dlg.OnTransparency(2);
+  dlg.OnTransparency(TransparencyLevel::Percent40);
   host.intents.clear();
 
   dlg.OnToggleFullScreen();

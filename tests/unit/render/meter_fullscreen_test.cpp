@@ -54,7 +54,7 @@ TEST(FullScreenMeter, FramesAtThreeScreenSizesMatchTheLayoutAtEveryEdge) {
     for (int mode : {1, 2, 3}) {
       SCOPED_TRACE(std::to_string(c.screen.cx) + " mode " + std::to_string(mode));
       RenderedDialog r(c.screen);
-      r.dlg->m_choices.displayMode = mode;
+      r.dlg->m_choices.displayMode = static_cast<DisplayMode>(mode);
       r.dlg->m_painter.m_bFullScreen = 1;
       for (int b = 0; b < 16; ++b) r.dlg->m_live.m_fBandLevel[b] = static_cast<float>(levels[b]);
       r.dlg->OnTimer(1);
@@ -66,7 +66,7 @@ TEST(FullScreenMeter, FramesAtThreeScreenSizesMatchTheLayoutAtEveryEdge) {
 
 TEST(FullScreenMeter, ColumnStyleClosesEveryGapDownToTheBaseRow) {
   RenderedDialog r({1024, 768});
-  r.dlg->m_choices.displayMode = 2;
+  r.dlg->m_choices.displayMode = DisplayMode::Column;
   int levels[16] = {17};
   DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, levels, r.dlg->m_choices.displayMode);
   const Layout l = kLayoutCases[2].layout;
@@ -81,7 +81,7 @@ TEST(FullScreenMeter, ColumnStyleClosesEveryGapDownToTheBaseRow) {
 TEST(FullScreenMeter, OtherDisplayModesDrawOnlyTheBaseRows) {
   for (int mode : {0, 4, -1}) {
     RenderedDialog r({400, 300});
-    r.dlg->m_choices.displayMode = mode;
+    r.dlg->m_choices.displayMode = static_cast<DisplayMode>(mode);
     int levels[16] = {17, 3};
     DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, levels, r.dlg->m_choices.displayMode);
     const Layout l = kLayoutCases[0].layout;
@@ -135,7 +135,7 @@ TEST(FullScreenMeter, FramesOverTheLastOneEqualFramesDrawnAfresh) {
     std::mt19937 random(11);
     std::vector<std::uint64_t> pictures;
     for (int frame = 0; frame < 400; ++frame) {
-      if (frame % 50 == 0) r.dlg->m_choices.displayMode = std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50];
+      if (frame % 50 == 0) r.dlg->m_choices.displayMode = static_cast<DisplayMode>(std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50]);
       if (frame == 120) ApplyColorScheme(r.dlg->m_painter, 3);
       if (frame == 130) r.dlg->m_painter.m_crCellOff = 0x000000;  // column style's unlit colour in block style
       if (frame == 260) FitFullScreenToMonitor(r.dlg->m_painter, Rect{0, 0, 800, 600});

@@ -131,7 +131,7 @@ TEST(WindowedMeter, StyleRulePerModeAndHeight) {
     for (int shown = 0; shown <= 17; ++shown) {
       SCOPED_TRACE("mode " + std::to_string(mode) + " height " + std::to_string(shown));
       RenderedDialog r;
-      r.dlg->m_choices.displayMode = mode;
+      r.dlg->m_choices.displayMode = static_cast<DisplayMode>(mode);
       r.WindowFrame({shown});
       const Surface& s = r.dlg->m_painter.m_dcBack;
       int lit = 0, topZone = 0;
@@ -166,7 +166,7 @@ TEST(WindowedMeter, StyleRulePerModeAndHeight) {
 
 TEST(WindowedMeter, ColumnStyleAtHeight16IsOneBarFrom14To107) {
   RenderedDialog r;
-  r.dlg->m_choices.displayMode = 2;
+  r.dlg->m_choices.displayMode = DisplayMode::Column;
   r.WindowFrame({16});
   const Surface& s = r.dlg->m_painter.m_dcBack;
   for (int y = 0; y < 114; ++y) {
@@ -180,7 +180,7 @@ TEST(WindowedMeter, ColumnStyleAtHeight16IsOneBarFrom14To107) {
 TEST(WindowedMeter, AllHeightsZero) {
   for (auto [mode, cellColor] : {std::pair{1, kCellOffGray}, {2, kBlack}, {3, kCellOffGray}}) {
     RenderedDialog r;
-    r.dlg->m_choices.displayMode = mode;
+    r.dlg->m_choices.displayMode = static_cast<DisplayMode>(mode);
     r.WindowFrameAll(0);
     int count = 0;
     for (int b = 0; b < 16; ++b)
@@ -231,7 +231,7 @@ TEST(WindowedMeter, WholeFrameMatchesThePictureFromTheGeometryTable) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     RenderedDialog r;
     CTessalyDlg& d = *r.dlg;
-    d.m_choices.displayMode = c.mode;
+    d.m_choices.displayMode = static_cast<DisplayMode>(c.mode);
     d.m_painter.m_crCellOff = c.cellOff;
     d.m_live.m_nCycleMs = 45;
     d.m_choices.topmost = 1;
@@ -267,7 +267,7 @@ TEST(WindowedMeter, FramesOverTheLastOneEqualFramesDrawnAfresh) {
     std::mt19937 random(7);
     std::vector<std::uint64_t> pictures;
     for (int frame = 0; frame < 400; ++frame) {
-      if (frame % 50 == 0) r.dlg->m_choices.displayMode = std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50];
+      if (frame % 50 == 0) r.dlg->m_choices.displayMode = static_cast<DisplayMode>(std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50]);
       if (frame == 120) ApplyColorScheme(r.dlg->m_painter, 3);
       if (frame == 130) r.dlg->m_painter.m_crCellOff = 0x000000;
       if (frame % 70 == 0) r.dlg->m_live.m_nCycleMs = 40 + frame / 7;

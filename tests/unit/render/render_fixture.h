@@ -34,7 +34,7 @@ class RenderedDialog {
     dlg->m_painter.m_dcFull.FillSolidRect(Rect{0, 0, dlg->m_painter.m_cxScreen, dlg->m_painter.m_cyScreen}, kBlack);
     ApplyColorScheme(dlg->m_painter, 1);
     dlg->m_painter.m_crCellOff = kCellOffGray;
-    dlg->m_choices.displayMode = 1;
+    dlg->m_choices.displayMode = DisplayMode::Block;
   }
   ~RenderedDialog() { ReleaseDrawingResources(dlg->m_painter); }
   RenderedDialog(const RenderedDialog&) = delete;

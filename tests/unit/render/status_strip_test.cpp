@@ -55,7 +55,7 @@ TEST(StatusStrip, IconsFollowTheSettings) {
     RenderedDialog r;
     r.dlg->m_choices.clickThrough = c.clickThrough;
     r.dlg->m_choices.topmost = c.topmost;
-    r.dlg->m_choices.displayMode = c.mode;
+    r.dlg->m_choices.displayMode = static_cast<DisplayMode>(c.mode);
     r.WindowFrameAll(2);
     const Surface& s = r.dlg->m_painter.m_dcBack;
     EXPECT_TRUE(ShowsBitmap(s, 180, 128, Resource(c.clickIcon)));

@@ -37,9 +37,9 @@ TEST_F(SettingsWriterTest, WritesTheWindowPositionAndEveryChoiceUnchecked) {
   host.rect = {-20, 640, 280, 790};
   CTessalyDlg dlg(&host);
   dlg.m_choices.topmost = 1;
-  dlg.m_choices.displayMode = 3;
+  dlg.m_choices.displayMode = DisplayMode::Floating;
   dlg.m_choices.clickThrough = 1;
-  dlg.m_choices.transparency = 5;
+  dlg.m_choices.transparency = TransparencyLevel::ColorKey;
   dlg.m_choices.colorScheme = 9;
 
   EXPECT_EQ(dlg.SaveSettings(), 0);

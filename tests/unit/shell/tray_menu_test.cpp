@@ -131,11 +131,11 @@ class TrayMenuCheckTest : public TrayMenuTest, public ::testing::WithParamInterf
 
 TEST_P(TrayMenuCheckTest, ChecksFollowTheState) {
   const CheckCase& c = GetParam();
-  dlg.m_choices.displayMode = c.mode;
+  dlg.m_choices.displayMode = static_cast<DisplayMode>(c.mode);
   dlg.m_painter.m_bFullScreen = c.fullScreen;
   dlg.m_choices.topmost = c.topmost;
   dlg.m_choices.clickThrough = c.clickThrough;
-  dlg.m_choices.transparency = c.alpha;
+  dlg.m_choices.transparency = static_cast<TransparencyLevel>(c.alpha);
   dlg.m_choices.colorScheme = c.color;
   EXPECT_EQ(Checked(OpenTrayMenu()), c.checked);
 }
@@ -208,8 +208,8 @@ TEST_F(TrayMenuTest, EveryCommandReachesItsHandler) {
   for (const Expect& e : values) {
     SCOPED_TRACE(e.id);
     OpenTrayMenu(e.id);
-    EXPECT_EQ(dlg.m_choices.displayMode, e.mode);
-    EXPECT_EQ(dlg.m_choices.transparency, e.alpha);
+    EXPECT_EQ(static_cast<int>(dlg.m_choices.displayMode), e.mode);
+    EXPECT_EQ(static_cast<int>(dlg.m_choices.transparency), e.alpha);
     EXPECT_EQ(dlg.m_choices.colorScheme, e.color);
   }
 
@@ -281,7 +281,7 @@ TEST_F(WindowMenuTest, WithATrayItCarriesTheAboutItemOnly) {
 
 TEST_F(WindowMenuTest, WithoutATrayItCarriesTheTrayItemsThatKeepItReachable) {
   host.trayAvailable = false;
-  dlg.m_choices.displayMode = 3;
+  dlg.m_choices.displayMode = DisplayMode::Floating;
   dlg.m_choices.topmost = 1;
   const Menu menu = OpenWindowMenu({10, 20});
 
