@@ -4,18 +4,17 @@
 #include <optional>
 
 #include "analysis/band_levels.h"
-#include "analysis/frame_buffer.h"
 #include "capture/capture.h"
 
-int AnalyzeFrame(LiveValues& live) {
-  g_nFrameFill = 0;
+int AnalyzeFrame(LiveValues& live, RecordingFrame& frame) {
+  frame.Restart();
   if (CaptureRun() != 0) {
     // The capture is closed already; the close sequence does the rest. The
     // levels keep their last values and the frame is not read.
     live.m_bRunning = 0;
     return 1;
   }
-  const std::optional<BandLevels> levels = ComputeBandLevels(FrameBuffer);
+  const std::optional<BandLevels> levels = ComputeBandLevels(frame.Samples());
   if (!levels) {
     std::fputs("tessaly: out of memory for the analysis, closing\n", stderr);
     live.m_bRunning = 0;

@@ -38,16 +38,16 @@ bool CTessalyDlg::OnInitDialog() {
 
   // Either failure ends the start-up: the user has been told why, nothing is
   // left behind, and the settings file is neither read nor written.
-  if (!AllocateFrameBuffer()) {
+  if (!m_frame.Allocate()) {
     std::fputs("tessaly: out of memory for the recording frame\n", stderr);
     m_pWnd->RemoveTrayIcon(kTrayIconId);
     m_pWnd->EndDialog();
     return false;
   }
-  if (CaptureOpen(kSampleRate, &AccumulateSamples) != 0) {
+  if (CaptureOpen(kSampleRate, &AccumulateSamples, &m_frame) != 0) {
     m_pWnd->RemoveTrayIcon(kTrayIconId);
     CaptureClose();
-    FreeFrameBuffer();
+    m_frame.Release();
     m_pWnd->EndDialog();
     return false;
   }
@@ -83,7 +83,7 @@ void CTessalyDlg::OnClose() {
   m_pWnd->KillTimer(kRedrawTimerId);
   ReleaseDrawingResources(m_painter);
   CaptureClose();
-  FreeFrameBuffer();
+  m_frame.Release();
   m_pWnd->EndDialog();
 }
 
@@ -93,7 +93,7 @@ void CTessalyDlg::OnDisplayLost() {
   SaveSettings();
   StopWorker();
   CaptureClose();
-  FreeFrameBuffer();
+  m_frame.Release();
 }
 
 void CTessalyDlg::StopWorker() {

@@ -5,6 +5,7 @@
 #pragma once
 #include <thread>
 
+#include "analysis/frame_buffer.h"
 #include "app/worker.h"
 #include "platform/window_host.h"
 #include "render/painter.h"
@@ -85,6 +86,8 @@ class CTessalyDlg {
   LiveValues m_live;
   // What the meter is drawn with and into.
   Painter m_painter;
+  // What each recording fills, on the worker, from start-up to the close.
+  RecordingFrame m_frame;
 
   // Click-through was chosen in the settings file but is off for this run
   // because no tray host could bring the window back; the save keeps the

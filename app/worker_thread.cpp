@@ -21,7 +21,7 @@ WorkerSteps ProgramWorkerSteps(CTessalyDlg& dlg) {
   steps.drawIntroBackground = [&dlg] { DrawIntroBackground(dlg.m_painter); };
   steps.introStep = &IntroTimerProc;
   steps.introUser = reinterpret_cast<std::uintptr_t>(&dlg);
-  steps.analyzeFrame = [&dlg] { return AnalyzeFrame(dlg.m_live); };
+  steps.analyzeFrame = [&dlg] { return AnalyzeFrame(dlg.m_live, dlg.m_frame); };
   steps.tickCount = &GetTickCount;
   steps.clearMeter = [&dlg] { dlg.m_painter.m_dcBack.FillSolidRect(dlg.m_painter.m_rcMeter, MakeColor(0, 0, 0)); };
   steps.armRedrawTimer = [&dlg](unsigned ms) { dlg.Window()->SetTimer(kRedrawTimerId, ms); };

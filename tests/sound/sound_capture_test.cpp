@@ -35,13 +35,13 @@ class SoundCaptureTest : public ::testing::Test {
     SetMessageSink(&RecordWarning);
     driver = CreatePulseWaveInDriver();
     SetWaveInDriver(driver.get());
-    ASSERT_TRUE(AllocateFrameBuffer());
+    ASSERT_TRUE(dlg.m_frame.Allocate());
     dlg.m_live.m_bRunning = 1;
   }
 
   void TearDown() override {
     CaptureClose();
-    FreeFrameBuffer();
+    dlg.m_frame.Release();
     SetWaveInDriver(nullptr);
     driver.reset();
     SetMessageSink(nullptr);
@@ -51,10 +51,10 @@ class SoundCaptureTest : public ::testing::Test {
   void StartServerPlaying(double hz, int amplitude) {
     ASSERT_EQ(server.Start(), "");
     ASSERT_EQ(server.PlayTone(hz, amplitude), "");
-    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame), 0);
     ASSERT_TRUE(g_warnings.empty());
     // The first recording of a new stream may wait for the sink to get going.
-    AnalyzeFrame(dlg.m_live);
+    AnalyzeFrame(dlg.m_live, dlg.m_frame);
     ASSERT_EQ(dlg.m_live.m_bRunning, 1);
   }
 
@@ -90,7 +90,7 @@ TEST_P(ToneLevels, BandOfTheToneAndItsNeighboursReadTheWindowedAmplitude) {
   StartServerPlaying(tone.hz, tone.amplitude);
   for (int cycle = 0; cycle < 5; ++cycle) {
     SCOPED_TRACE(cycle);
-    AnalyzeFrame(dlg.m_live);
+    AnalyzeFrame(dlg.m_live, dlg.m_frame);
     ASSERT_EQ(dlg.m_live.m_bRunning, 1);
     const std::vector<float> levels = Levels();
     for (int band = 0; band < 16; ++band) {
@@ -117,7 +117,7 @@ TEST_F(SoundCaptureTest, RecordsOnAWorkerThreadAfterAnOpenOnAnother) {
   StartServerPlaying(512, 10000);
   std::vector<float> levels;
   std::thread worker([&] {
-    for (int cycle = 0; cycle < 3; ++cycle) AnalyzeFrame(dlg.m_live);
+    for (int cycle = 0; cycle < 3; ++cycle) AnalyzeFrame(dlg.m_live, dlg.m_frame);
     levels = Levels();
   });
   worker.join();
@@ -132,7 +132,7 @@ TEST_F(SoundCaptureTest, RecordsOnAWorkerThreadAfterAnOpenOnAnother) {
 TEST_F(SoundCaptureTest, SilenceReadsZeroInEveryBand) {
   StartServerPlaying(512, 0);
   for (int cycle = 0; cycle < 3; ++cycle) {
-    AnalyzeFrame(dlg.m_live);
+    AnalyzeFrame(dlg.m_live, dlg.m_frame);
     for (int band = 0; band < 16; ++band) EXPECT_NEAR(Levels()[band], 0.0, 0.05) << "band " << band;
   }
 }
@@ -144,7 +144,7 @@ int AnalyzeWhile(CTessalyDlg& dlg, pid_t server, int signal) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     kill(server, signal);
   });
-  const int result = AnalyzeFrame(dlg.m_live);
+  const int result = AnalyzeFrame(dlg.m_live, dlg.m_frame);
   saboteur.join();
   return result;
 }
@@ -175,7 +175,7 @@ TEST_F(SoundCaptureTest, ServerThatStopsAnsweringFailsTheRecordingAfterSeconds) 
 
 // The first samples of each recording, for the ramp test below.
 std::vector<std::int16_t> g_taken;
-int TakeFirstBlock(const std::int16_t* samples, unsigned count) {
+int TakeFirstBlock(void*, const std::int16_t* samples, unsigned count) {
   g_taken.assign(samples, samples + count);
   return 1;
 }
@@ -209,7 +209,7 @@ TEST_F(SoundCaptureTest, ARecordingAfterAPauseBeginsWithTheSoundOfItsStart) {
     std::fclose(file);
   }
   ASSERT_EQ(server.PlayFile(ramp), "");
-  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock), 0);
+  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock, nullptr), 0);
   ASSERT_EQ(CaptureRun(), 0);  // a new stream may be slow to begin
 
   struct Recording {
@@ -242,7 +242,7 @@ TEST_F(SoundCaptureTest, NoServerMeansNoSoundCard) {
   ASSERT_EQ(server.Start(), "");
   const std::string socket = "unix:" + server.Directory() + "/nobody-here";
   setenv("PULSE_SERVER", socket.c_str(), 1);
-  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 1);
+  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame), 1);
   EXPECT_EQ(g_warnings, std::vector<std::string>{"电脑没有声卡"});
   EXPECT_EQ(g_pCapture, nullptr);
 }

@@ -90,8 +90,8 @@ TEST_F(Lifecycle, CaptureThatCannotOpenEndsTheProgramLeavingNothingBehind) {
       EXPECT_EQ(window.presentCount.load(), 0);
       EXPECT_FALSE(dlg.m_workerThread.joinable());
       EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
+      EXPECT_EQ(dlg.m_frame.Samples(), nullptr);
     }
-    EXPECT_EQ(FrameBuffer, nullptr);
     EXPECT_EQ(g_bCaptureOpen, 0);
     EXPECT_EQ(driver.OpenDevices(), 0);
     EXPECT_TRUE(WorkingDirectoryEmpty()) << "the settings file was written";
@@ -118,7 +118,7 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   // Hidden until the modal run shows it.
   EXPECT_FALSE(host.visible);
   EXPECT_EQ(g_bCaptureOpen, 1);
-  EXPECT_NE(FrameBuffer, nullptr);
+  EXPECT_NE(dlg.m_frame.Samples(), nullptr);
   EXPECT_TRUE(WorkingDirectoryEmpty()) << "start-up wrote a file";
 
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -137,7 +137,7 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   EXPECT_EQ(driver.CallCount(Op::Start), 0) << "a recording ran during the intro";
   EXPECT_EQ(g_bCaptureOpen, 0);
   EXPECT_EQ(driver.OpenDevices(), 0);
-  EXPECT_EQ(FrameBuffer, nullptr);
+  EXPECT_EQ(dlg.m_frame.Samples(), nullptr);
   EXPECT_TRUE(host.dialogEnded);
   EXPECT_FALSE(SleepsInterrupted());
   // Where the settings placed it (read only now: the presents move it too).

@@ -44,7 +44,6 @@ class OutOfMemory : public InWorkingDirectory {
   void TearDown() override {
     FailNothrowArraysOf(0);
     CaptureClose();
-    FreeFrameBuffer();
     SetWaveInDriver(nullptr);
     SetMessageSink(nullptr);
     InWorkingDirectory::TearDown();
@@ -71,8 +70,8 @@ TEST_F(OutOfMemory, NoFrameEndsStartUpLikeACaptureThatCannotOpen) {
     EXPECT_EQ(window.presentCount.load(), 0);
     EXPECT_FALSE(dlg.m_workerThread.joinable());
     EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
+    EXPECT_EQ(dlg.m_frame.Samples(), nullptr);
   }
-  EXPECT_EQ(FrameBuffer, nullptr);
   EXPECT_EQ(g_bCaptureOpen, 0);
   EXPECT_EQ(driver.CallCount(Op::Open), 0) << "the capture was opened without a frame to fill";
   EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "the settings file was written";
@@ -81,15 +80,15 @@ TEST_F(OutOfMemory, NoFrameEndsStartUpLikeACaptureThatCannotOpen) {
 TEST_F(OutOfMemory, NoSpectrumStorageFailsTheCycleAndStopsTheWorker) {
   FakeWindowHost host;
   CTessalyDlg dlg(&host);
-  ASSERT_TRUE(AllocateFrameBuffer());
-  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+  ASSERT_TRUE(dlg.m_frame.Allocate());
+  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame), 0);
   driver.samples = [](std::int64_t i) { return static_cast<std::int16_t>((i * 7919) % 20000 - 10000); };
   dlg.m_live.m_bRunning = 1;
   for (auto& level : dlg.m_live.m_fBandLevel) level = 7.0f;
 
   FailNothrowArraysOf(kSpectrumBytes);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(AnalyzeFrame(dlg.m_live), 1);
+  EXPECT_EQ(AnalyzeFrame(dlg.m_live, dlg.m_frame), 1);
   const std::string stderrText = testing::internal::GetCapturedStderr();
   EXPECT_EQ(RefusedNothrowArrays(), 1);
   FailNothrowArraysOf(0);
@@ -102,7 +101,7 @@ TEST_F(OutOfMemory, NoSpectrumStorageFailsTheCycleAndStopsTheWorker) {
 
   // With memory back the next cycle works again.
   dlg.m_live.m_bRunning = 1;
-  EXPECT_EQ(AnalyzeFrame(dlg.m_live), 0);
+  EXPECT_EQ(AnalyzeFrame(dlg.m_live, dlg.m_frame), 0);
   EXPECT_NE(dlg.m_live.m_fBandLevel[0].load(), 7.0f);
 }
 
