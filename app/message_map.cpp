@@ -8,15 +8,9 @@
 #include "render/meter_windowed.h"
 #include "render/present.h"
 #include "res/resource_ids.h"
+#include "res/tray_menu.h"
 
 namespace {
-
-// The menu's commands that pick one of a row of values, in the order of the
-// values' numbers.
-constexpr int kModeIds[] = {ID_MODE_BLOCK, ID_MODE_COLUMN, ID_MODE_FLOATING};
-constexpr int kTransparencyIds[] = {ID_ALPHA_OPAQUE, ID_ALPHA_20, ID_ALPHA_40,
-                                    ID_ALPHA_60,     ID_ALPHA_80, ID_ALPHA_NOBACKGROUND};
-constexpr int kColorIds[] = {ID_COLOR_WHITE, ID_COLOR_GREEN, ID_COLOR_BLUE, ID_COLOR_PURPLE, ID_COLOR_SILVER};
 
 // The position of id in ids, or -1.
 template <std::size_t N>
@@ -29,15 +23,15 @@ int IndexOf(const int (&ids)[N], int id) {
 }  // namespace
 
 bool CTessalyDlg::OnCommand(int id) {
-  if (const int mode = IndexOf(kModeIds, id); mode >= 0) {
+  if (const int mode = IndexOf(kDisplayModeCommands, id); mode >= 0) {
     OnDisplayMode(static_cast<DisplayMode>(mode + 1));
     return true;
   }
-  if (const int level = IndexOf(kTransparencyIds, id); level >= 0) {
+  if (const int level = IndexOf(kTransparencyCommands, id); level >= 0) {
     OnTransparency(static_cast<TransparencyLevel>(level));
     return true;
   }
-  if (const int scheme = IndexOf(kColorIds, id); scheme >= 0) {
+  if (const int scheme = IndexOf(kColorSchemeCommands, id); scheme >= 0) {
     OnColorScheme(scheme + 1);
     return true;
   }
