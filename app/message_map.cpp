@@ -8,7 +8,6 @@
 #include "render/meter_windowed.h"
 #include "render/present.h"
 #include "res/resource_ids.h"
-#include "res/tray_menu.h"
 
 namespace {
 

@@ -42,6 +42,15 @@ constexpr int ID_COLOR_SILVER = 32823;
 constexpr int ID_TRAY_FULLSCREEN = 32826;
 constexpr int ID_MODE_BLOCK = 32828;
 
+// The menu's rows of commands that each pick one value, in the order of the
+// values' numbers: display styles 1 to 3, transparency levels 0 to 5, colour
+// schemes 1 to 5.
+inline constexpr int kDisplayModeCommands[] = {ID_MODE_BLOCK, ID_MODE_COLUMN, ID_MODE_FLOATING};
+inline constexpr int kTransparencyCommands[] = {ID_ALPHA_OPAQUE, ID_ALPHA_20, ID_ALPHA_40,
+                                                ID_ALPHA_60,     ID_ALPHA_80, ID_ALPHA_NOBACKGROUND};
+inline constexpr int kColorSchemeCommands[] = {ID_COLOR_WHITE, ID_COLOR_GREEN, ID_COLOR_BLUE, ID_COLOR_PURPLE,
+                                               ID_COLOR_SILVER};
+
 // Resource bitmaps, named for what they show.
 constexpr int IDB_TOPMOST_ON = 135;
 constexpr int IDB_COLUMN_STYLE = 137;
