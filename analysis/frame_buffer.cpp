@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <new>
 
-bool RecordingFrame::Allocate() {
+bool FrameBuffer::Allocate() {
   samples_.reset(new (std::nothrow) float[kFrameSamples]{});
   return samples_ != nullptr;
 }
 
-void RecordingFrame::Release() { samples_.reset(); }
+void FrameBuffer::Release() { samples_.reset(); }
 
-int RecordingFrame::Accumulate(const std::int16_t* samples, unsigned count) {
+int FrameBuffer::Accumulate(const std::int16_t* samples, unsigned count) {
   const auto room = static_cast<unsigned>(kFrameSamples - fill_);
   const unsigned take = std::min(count, room);
   float* out = samples_.get() + fill_;
@@ -25,5 +25,5 @@ int RecordingFrame::Accumulate(const std::int16_t* samples, unsigned count) {
 }
 
 int AccumulateSamples(void* frame, const std::int16_t* samples, unsigned count) {
-  return static_cast<RecordingFrame*>(frame)->Accumulate(samples, count);
+  return static_cast<FrameBuffer*>(frame)->Accumulate(samples, count);
 }

@@ -10,7 +10,7 @@ constexpr int kFrameSamples = 1124;
 constexpr int kFrameLead = 100;        // the first block, never analysed
 constexpr int kAnalysisPoints = 1024;  // entries kFrameLead onwards
 
-class RecordingFrame {
+class FrameBuffer {
  public:
   // The storage, all zero; false without the memory. Release gives it back.
   bool Allocate();
@@ -33,5 +33,5 @@ class RecordingFrame {
   std::int32_t fill_ = 0;
 };
 
-// The capture's block callback: frame is the RecordingFrame the blocks go to.
+// The capture's block callback: frame is the FrameBuffer that the blocks go to.
 int AccumulateSamples(void* frame, const std::int16_t* samples, unsigned count);

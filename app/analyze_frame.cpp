@@ -6,7 +6,7 @@
 #include "analysis/band_levels.h"
 #include "capture/capture.h"
 
-int AnalyzeFrame(LiveValues& live, RecordingFrame& frame) {
+int AnalyzeFrame(LiveValues& live, FrameBuffer& frame) {
   frame.Restart();
   if (CaptureRun() != 0) {
     // The capture is closed already; the close sequence does the rest. The

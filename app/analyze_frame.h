@@ -9,4 +9,4 @@
 // the recording fails (the capture is then closed) or the transform finds no
 // memory, it clears m_bRunning, leaves the levels as they were and returns 1,
 // so that the worker asks the window to close.
-int AnalyzeFrame(LiveValues& live, RecordingFrame& frame);
+int AnalyzeFrame(LiveValues& live, FrameBuffer& frame);

@@ -87,7 +87,7 @@ class CTessalyDlg {
   // What the meter is drawn with and into.
   Painter m_painter;
   // What each recording fills, on the worker, from start-up to the close.
-  RecordingFrame m_frame;
+  FrameBuffer m_frame;
 
   // Click-through was chosen in the settings file but is off for this run
   // because no tray host could bring the window back; the save keeps the

@@ -11,7 +11,7 @@ namespace {
 // The intro timer's callback; user is the CTessalyDlg*.
 void IntroTimerProc(unsigned, std::uintptr_t user) {
   auto* dlg = reinterpret_cast<CTessalyDlg*>(user);
-  IntroStep(dlg->m_painter, dlg->m_live.m_bIntro);
+  IntroStepProc(dlg->m_painter, dlg->m_live.m_bIntro);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 void BM_AnalysisCycleArithmetic(benchmark::State& state) {
-  RecordingFrame frame;
+  FrameBuffer frame;
   if (!frame.Allocate()) {
     state.SkipWithError("no frame buffer");
     return;

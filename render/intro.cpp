@@ -44,7 +44,7 @@ void DrawIntroBackground(Painter& painter) {
 // One tick: the moving cell steps one column to the left, or, once it has
 // settled, the next lit cell of the picture enters at column 15. Columns fill
 // left to right, each from the top row down; unlit cells cost no tick.
-void IntroStep(Painter& painter, std::atomic<std::uint8_t>& introFlag) {
+void IntroStepProc(Painter& painter, std::atomic<std::uint8_t>& introFlag) {
   IntroProgress& at = painter.intro;
   if (introFlag.load() != 1) {
     PresentLayered(painter);

@@ -14,4 +14,4 @@ extern const char* const g_szIntroPicture[kBandRows];
 void DrawIntroBackground(Painter& painter);
 // One step of the timer: moves the intro on while introFlag is 1 and clears
 // it when the picture is complete; presents either way.
-void IntroStep(Painter& painter, std::atomic<std::uint8_t>& introFlag);
+void IntroStepProc(Painter& painter, std::atomic<std::uint8_t>& introFlag);

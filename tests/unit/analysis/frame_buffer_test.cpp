@@ -17,7 +17,7 @@ class FrameBufferTest : public ::testing::Test {
     EXPECT_EQ(frame.Samples(), nullptr);
   }
 
-  RecordingFrame frame;
+  FrameBuffer frame;
 };
 
 TEST_F(FrameBufferTest, HundredSampleBlocksFillTheFrameInTwelveCalls) {

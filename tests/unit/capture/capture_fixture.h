@@ -50,5 +50,5 @@ class CaptureTest : public ::testing::Test {
 
   ScriptedWaveInDriver driver;
   // What the recordings fill.
-  RecordingFrame frame;
+  FrameBuffer frame;
 };

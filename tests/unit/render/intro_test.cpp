@@ -36,7 +36,7 @@ class IntroRun {
     d.m_live.m_bIntro = 1;
     DrawIntroBackground(d.m_painter);
   }
-  void Tick() { IntroStep(r.dlg->m_painter, r.dlg->m_live.m_bIntro); }
+  void Tick() { IntroStepProc(r.dlg->m_painter, r.dlg->m_live.m_bIntro); }
   // Ticks until the intro is over; the number of ticks, or -1 past the limit.
   int RunToEnd(int limit = 5000) {
     for (int ticks = 1; ticks <= limit; ++ticks) {
