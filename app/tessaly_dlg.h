@@ -1,7 +1,7 @@
 // The main window: the three records it owns, split by who writes them (the
-// user's choices, the worker's live values, the painter), and the handlers
-// that the desktop layer calls on the UI thread. Plain C++; the desktop is
-// reached through WindowHost.
+// user's choices, the worker's live values, the painter), the frame that the
+// worker records into, and the handlers that the desktop layer calls on the
+// UI thread. Plain C++; the desktop is reached through WindowHost.
 #pragma once
 #include <thread>
 
