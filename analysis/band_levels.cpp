@@ -5,7 +5,6 @@
 #include "analysis/band_levels.h"
 #include "analysis/fft.h"
 #include "analysis/frame_buffer.h"
-#include "analysis/pi.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "state/main_window_state.h"
+#include "state/live_values.h"
 
 inline constexpr std::uint32_t BandTable[kBandCount] = {64,  128, 192, 256, 320, 384,  448,  512,
                                                 576, 640, 704, 768, 832, 1000, 2000, 4000};

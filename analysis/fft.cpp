@@ -4,8 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/pi.h"
-
+const double g_dPi = 2 * std::asin(1.0);
 const std::int32_t g_nFftSign = -1;
 
 namespace {

@@ -4,6 +4,10 @@
 #pragma once
 #include <cstdint>
 
+// π as 2 × asin(1), set during static initialisation; the transform's and
+// the window's angles are formed from it.
+extern const double g_dPi;
+
 // Sets the direction of the transform through the sign of the base angle.
 extern const std::int32_t g_nFftSign;
 

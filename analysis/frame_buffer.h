@@ -1,22 +1,37 @@
 // The frame that one recording fills: the first block of every recording
-// (entries 0 to 99) and then the 1024 samples that are analysed. Used on the
-// analysis worker only, while the main window owns its lifetime.
+// (entries 0 to 99) and then the 1024 samples that are analysed. Plain data:
+// whoever records owns one (the main window, for its worker) and hands it to
+// the capture as the consumer of its blocks.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 constexpr int kFrameSamples = 1124;
 constexpr int kFrameLead = 100;        // the first block, never analysed
 constexpr int kAnalysisPoints = 1024;  // entries kFrameLead onwards
 
-// View of the storage, null when none is allocated.
-extern float* FrameBuffer;
-// Samples written into FrameBuffer in the current cycle, 0 to kFrameSamples.
-extern std::int32_t g_nFrameFill;
+class FrameBuffer {
+ public:
+  // The storage, all zero; false without the memory. Release gives it back.
+  bool Allocate();
+  void Release();
 
-// Called by the main window's start-up and close sequence.
-bool AllocateFrameBuffer();
-void FreeFrameBuffer();
+  // The samples, null when no storage is allocated.
+  float* Samples() { return samples_.get(); }
+  const float* Samples() const { return samples_.get(); }
+  // Samples written in the current recording, 0 to kFrameSamples.
+  std::int32_t Fill() const { return fill_; }
+  // A new recording fills the frame from its start.
+  void Restart(std::int32_t fill = 0) { fill_ = fill; }
 
-// The capture's block callback: appends a block (null: silence) to the frame
-// and returns 1 once the frame is complete, else 0.
-int AccumulateSamples(const std::int16_t* samples, unsigned count);
+  // Appends a block (null: silence) and returns 1 once the frame is
+  // complete, else 0.
+  int Accumulate(const std::int16_t* samples, unsigned count);
+
+ private:
+  std::unique_ptr<float[]> samples_;
+  std::int32_t fill_ = 0;
+};
+
+// The capture's block callback: frame is the FrameBuffer that the blocks go to.
+int AccumulateSamples(void* frame, const std::int16_t* samples, unsigned count);

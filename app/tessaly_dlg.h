@@ -1,20 +1,32 @@
-// The main window: the state it shares with the worker and the renderers
-// (MainWindowState), and the handlers that the desktop layer calls on the UI
-// thread. Plain C++; the desktop is reached through WindowHost.
+// The main window: the three records it owns, split by who writes them (the
+// user's choices, the worker's live values, the painter), the frame that the
+// worker records into, and the handlers that the desktop layer calls on the
+// UI thread. Plain C++; the desktop is reached through WindowHost.
 #pragma once
+#include <thread>
+
+#include "analysis/frame_buffer.h"
 #include "app/worker.h"
+#include "platform/window_host.h"
+#include "render/painter.h"
 #include "res/resource_ids.h"
-#include "state/main_window_state.h"
+#include "settings/choices.h"
+#include "state/live_values.h"
 
 // The window timer that redraws the meter.
 constexpr unsigned kRedrawTimerId = 1;
 // The tray icon's id: the application icon's.
 constexpr unsigned kTrayIconId = IDI_APP;
 
-class CTessalyDlg : public MainWindowState {
+class CTessalyDlg {
  public:
   explicit CTessalyDlg(WindowHost* window);
   ~CTessalyDlg();
+  CTessalyDlg(const CTessalyDlg&) = delete;
+  CTessalyDlg& operator=(const CTessalyDlg&) = delete;
+
+  // The window this is shown in (the dialog's own window).
+  WindowHost* Window() const { return m_pWnd; }
 
   // Start-up and shutdown (app/tessaly_dlg.cpp).
   bool OnInitDialog();
@@ -28,7 +40,7 @@ class CTessalyDlg : public MainWindowState {
   bool OnCommand(int id);
   void OnSysCommand(unsigned id);
 
-  // Window timer (app/redraw.cpp).
+  // Window timer: the newest levels drawn and presented (app/message_map.cpp).
   void OnTimer(unsigned id);
 
   // Mouse and keys on the meter window (app/window_modes.cpp).
@@ -38,22 +50,14 @@ class CTessalyDlg : public MainWindowState {
   bool PreTranslateKeyDown(WindowKey key);
 
   // Window modes (app/window_modes.cpp).
-  void OnAlphaOpaque();
-  void OnAlpha20();
-  void OnAlpha40();
-  void OnAlpha60();
-  void OnAlpha80();
-  void OnAlphaNoBackground();
+  // A transparency level chosen from the menu.
+  void OnTransparency(TransparencyLevel level);
   void OnToggleClickThrough();
   void OnToggleTopmost();
   void OnToggleFullScreen();
 
-  // Colour schemes (app/color_commands.cpp).
-  void OnColorWhite();
-  void OnColorGreen();
-  void OnColorBlue();
-  void OnColorPurple();
-  void OnColorSilver();
+  // Colour scheme 1 to 5 chosen from the menu (app/message_map.cpp).
+  void OnColorScheme(int scheme);
 
   // Tray icon, its menu and the window's own context menu (app/tray_menu.cpp).
   // What the user did to the tray icon with id iconId; returns 1 for an
@@ -65,31 +69,46 @@ class CTessalyDlg : public MainWindowState {
   Menu TrayMenu() const;
   void OnToggleShow();
   void OnExit();
-  void OnModeBlock();
-  void OnModeColumn();
-  void OnModeFloating();
+  // A display style chosen from the menu.
+  void OnDisplayMode(DisplayMode mode);
   void OnWindowContextMenu(Point screenPoint);
 
-  // About box (app/about_box.cpp).
+  // About box (app/message_map.cpp).
   void OnAbout();
 
   // Settings file (app/settings.cpp).
   int LoadSettings();
   int SaveSettings();
 
+  // What the user chose; the UI thread alone reads and writes it.
+  Choices m_choices;
+  // What the worker writes for the other threads.
+  LiveValues m_live;
+  // What the meter is drawn with and into.
+  Painter m_painter;
+  // What each recording fills, on the worker, from start-up to the close.
+  FrameBuffer m_frame;
+
   // Click-through was chosen in the settings file but is off for this run
   // because no tray host could bring the window back; the save keeps the
   // choice unless the user toggles click-through meanwhile.
   bool m_bClickThroughSuspended = false;
+  // The click-through choice while full screen, which turns it off, is on.
+  int m_bClickThroughSaved = 0;
+
+  // The worker thread itself; m_live.m_bWorkerRunning tells whether it still runs.
+  std::thread m_workerThread;
 
  private:
   // Waits for the worker after m_bRunning was cleared, ends it if it has
   // not ended in time, and joins it.
   void StopWorker();
+
+  WindowHost* m_pWnd;
 };
 
 // The worker thread as the program runs it: RunWorker with the intro, the
 // analysis cycle, the clock and the window's effects bound (app/worker_thread.cpp).
 void WorkerThreadProc(CTessalyDlg* dlg);
 // Those steps, for tests that replace some of them.
-WorkerSteps ProgramWorkerSteps();
+WorkerSteps ProgramWorkerSteps(CTessalyDlg& dlg);

@@ -2,17 +2,17 @@
 #include "app/transparency.h"
 
 #include "app/tessaly_dlg.h"
-#include "render/present.h"
 
 namespace {
 
-// Constant alpha of levels 0 to 5; the figures are not the menu's percentages.
-constexpr std::uint8_t AlphaOfLevel(int level) {
+// The window's constant alpha at each level; the figures are not the menu's
+// percentages.
+constexpr std::uint8_t AlphaOfLevel(TransparencyLevel level) {
   switch (level) {
-    case 1: return 180;
-    case 2: return 140;
-    case 3: return 100;
-    case 4: return 60;
+    case TransparencyLevel::Percent20: return 180;
+    case TransparencyLevel::Percent40: return 140;
+    case TransparencyLevel::Percent60: return 100;
+    case TransparencyLevel::Percent80: return 60;
     default: return 255;
   }
 }
@@ -24,11 +24,13 @@ void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha) { dlg->Window()->Set
 void ApplyLayeredStyle(CTessalyDlg* dlg) {
   // Every window of ours shows only what it is presented; only whether the
   // mouse passes through follows the flag.
-  dlg->Window()->SetClickThrough(dlg->m_bClickThrough == 1);
+  dlg->Window()->SetClickThrough(dlg->m_choices.clickThrough == 1);
 }
 
-void ApplyAlphaLevel(CTessalyDlg* dlg, int level) {
-  dlg->m_crCellOff.store(level == kNoBackgroundLevel ? MakeColor(0, 0, 0) : kCellOffGrey);
+void ApplyAlphaLevel(CTessalyDlg* dlg, TransparencyLevel level) {
+  const bool colorKey = level == TransparencyLevel::ColorKey;
+  dlg->m_painter.m_crCellOff.store(colorKey ? MakeColor(0, 0, 0) : kCellOffGrey);
+  dlg->m_painter.m_bColorKey.store(colorKey);
   SetConstantAlpha(dlg, AlphaOfLevel(level));
   ApplyLayeredStyle(dlg);
 }

@@ -3,17 +3,19 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
+#include "settings/choices.h"
 
 class CTessalyDlg;
 
-// Unlit cells and background at every level but the one without background.
+// Unlit cells and background at every level but the colour key's.
 constexpr COLORREF kCellOffGrey = 0x1E1E1E;
 
 // The window's constant opacity from the next present on.
 void SetConstantAlpha(CTessalyDlg* dlg, std::uint8_t alpha);
 // The layered window's style rule: the window stays layered, and lets the
-// mouse through exactly when m_bClickThrough is 1.
+// mouse through exactly when the click-through choice is 1.
 void ApplyLayeredStyle(CTessalyDlg* dlg);
 
-// Colours and constant alpha of a transparency level 0 to 5, and the style.
-void ApplyAlphaLevel(CTessalyDlg* dlg, int level);
+// Colours, colour key and constant alpha of a transparency level, and the
+// style.
+void ApplyAlphaLevel(CTessalyDlg* dlg, TransparencyLevel level);

@@ -23,24 +23,22 @@ Menu BuildTrayPopup(const CTessalyDlg& dlg, bool visible) {
 
   if (MenuItem* showHide = FindMenuItem(items, ID_TRAY_SHOWHIDE)) showHide->text = visible ? "隐藏界面" : "显示界面";
 
-  constexpr int kModeIds[] = {ID_MODE_BLOCK, ID_MODE_COLUMN, ID_MODE_FLOATING};
-  if (dlg.m_nDisplayMode >= 1 && dlg.m_nDisplayMode <= 3) Check(items, kModeIds[dlg.m_nDisplayMode - 1]);
-  if (dlg.m_bFullScreen.load() != 0) Check(items, ID_TRAY_FULLSCREEN);
-  if (dlg.m_bTopmost == 1) Check(items, ID_TRAY_TOPMOST);
-  if (dlg.m_bClickThrough == 1) Check(items, ID_TRAY_CLICKTHROUGH);
-  constexpr int kAlphaIds[] = {ID_ALPHA_OPAQUE, ID_ALPHA_20, ID_ALPHA_40,
-                               ID_ALPHA_60, ID_ALPHA_80, ID_ALPHA_NOBACKGROUND};
-  const int alpha = dlg.m_nAlphaLevel.load();
-  if (alpha >= 0 && alpha <= 5) Check(items, kAlphaIds[alpha]);
-  constexpr int kColorIds[] = {ID_COLOR_WHITE, ID_COLOR_GREEN, ID_COLOR_BLUE, ID_COLOR_PURPLE, ID_COLOR_SILVER};
-  if (dlg.m_nColorScheme >= 1 && dlg.m_nColorScheme <= 5) Check(items, kColorIds[dlg.m_nColorScheme - 1]);
+  const Choices& choices = dlg.m_choices;
+  const int mode = static_cast<int>(choices.displayMode);
+  if (mode >= 1 && mode <= 3) Check(items, kDisplayModeCommands[mode - 1]);
+  if (dlg.m_painter.m_bFullScreen.load() != 0) Check(items, ID_TRAY_FULLSCREEN);
+  if (choices.topmost == 1) Check(items, ID_TRAY_TOPMOST);
+  if (choices.clickThrough == 1) Check(items, ID_TRAY_CLICKTHROUGH);
+  const int alpha = static_cast<int>(choices.transparency);
+  if (alpha >= 0 && alpha <= 5) Check(items, kTransparencyCommands[alpha]);
+  if (choices.colorScheme >= 1 && choices.colorScheme <= 5) Check(items, kColorSchemeCommands[choices.colorScheme - 1]);
 
   // Where the desktop keeps stacking, input and opacity to itself, these
   // commands could only pretend to work: they are shown greyed.
   if (!dlg.Window()->HasWindowControl()) {
     for (int id : {ID_TRAY_TOPMOST, ID_TRAY_CLICKTHROUGH})
       if (MenuItem* item = FindMenuItem(items, id)) item->enabled = false;
-    for (int id : kAlphaIds)
+    for (int id : kTransparencyCommands)
       if (MenuItem* item = FindMenuItem(items, id)) item->enabled = false;
   }
   return popup;
@@ -93,9 +91,7 @@ void CTessalyDlg::OnToggleShow() {
 // is still on the stack.
 void CTessalyDlg::OnExit() { m_pWnd->PostClose(); }
 
-void CTessalyDlg::OnModeBlock() { m_nDisplayMode = 1; }
-void CTessalyDlg::OnModeColumn() { m_nDisplayMode = 2; }
-void CTessalyDlg::OnModeFloating() { m_nDisplayMode = 3; }
+void CTessalyDlg::OnDisplayMode(DisplayMode mode) { m_choices.displayMode = mode; }
 
 void CTessalyDlg::OnWindowContextMenu(Point screenPoint) {
   Menu menu;

@@ -15,47 +15,47 @@ constexpr std::uint32_t kCyclesPerAverage = 10;
 
 }  // namespace
 
-void RunWorker(MainWindowState* dlg, const WorkerSteps& steps) {
+void RunWorker(LiveValues& live, const WorkerSteps& steps) {
   SleepMs(50);
-  steps.drawIntroBackground(dlg);
-  dlg->m_nIntroTimer = TimeSetEvent(kIntroStepMs, 1, steps.introStep, reinterpret_cast<std::uintptr_t>(dlg));
+  steps.drawIntroBackground();
+  const unsigned introTimer = TimeSetEvent(kIntroStepMs, steps.introStep, steps.introUser);
   // Without its timer the intro cannot move: the meter starts after the hold
   // with the intro's background as its only picture.
-  if (dlg->m_nIntroTimer == 0) dlg->m_bIntro.store(0);
+  if (introTimer == 0) live.m_bIntro.store(0);
 
-  if (dlg->m_bIntro.load() == 1) {
+  if (live.m_bIntro.load() == 1) {
     do {
-      if (dlg->m_bRunning.load() != 1) break;
+      if (live.m_bRunning.load() != 1) break;
       SleepMs(kIntroPollMs);
-    } while (dlg->m_bIntro.load() == 1);
+    } while (live.m_bIntro.load() == 1);
   }
   // Joins the timer's thread: the intro's drawing is complete before the
   // surface is cleared below.
-  TimeKillEvent(dlg->m_nIntroTimer);
+  TimeKillEvent(introTimer);
 
   for (int i = 0; i < kHoldSteps; ++i) {
     SleepMs(kHoldStepMs);
-    if (dlg->m_bRunning.load() == 0) break;
+    if (live.m_bRunning.load() == 0) break;
   }
 
-  steps.clearMeter(dlg);
-  steps.armRedrawTimer(dlg, kRedrawMs);
+  steps.clearMeter();
+  steps.armRedrawTimer(kRedrawMs);
 
   std::uint32_t t0 = steps.tickCount();
   std::uint32_t sum = 0;
   std::uint32_t n = 0;
-  while (dlg->m_bRunning.load() == 1) {
-    if (steps.analyzeFrame(dlg) != 0) steps.requestClose(dlg);
+  while (live.m_bRunning.load() == 1) {
+    if (steps.analyzeFrame() != 0) steps.requestClose();
     const std::uint32_t t = steps.tickCount();
     ++n;
     sum += t - t0;  // unsigned: a wrap of the counter cancels out
     t0 = t;
     if (n >= kCyclesPerAverage) {
-      dlg->m_nCycleMs.store(sum / n);
+      live.m_nCycleMs.store(sum / n);
       sum = 0;
       n = 0;
     }
   }
 
-  dlg->m_bWorkerRunning.store(0);
+  live.m_bWorkerRunning.store(0);
 }

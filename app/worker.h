@@ -4,26 +4,28 @@
 // a sound device, a clock or a window.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/mm_timer.h"
-#include "state/main_window_state.h"
+#include "state/live_values.h"
 
 struct WorkerSteps {
-  // The intro: its first picture, then its timer's callback.
-  void (*drawIntroBackground)(MainWindowState*) = nullptr;
+  // The intro: its first picture, then its timer's callback and the value
+  // that the timer hands it.
+  std::function<void()> drawIntroBackground;
   TimerProc introStep = nullptr;
+  std::uintptr_t introUser = 0;
   // One analysis cycle; non-zero when the recording failed.
-  int (*analyzeFrame)(MainWindowState*) = nullptr;
-  std::uint32_t (*tickCount)() = nullptr;
+  std::function<int()> analyzeFrame;
+  std::function<std::uint32_t()> tickCount;
   // The window's effects: clear the meter once the intro is over, arm the
   // 45 ms redraw timer, and ask for the close after a failed recording.
-  void (*clearMeter)(MainWindowState*) = nullptr;
-  void (*armRedrawTimer)(MainWindowState*, unsigned ms) = nullptr;
-  void (*requestClose)(MainWindowState*) = nullptr;
+  std::function<void()> clearMeter;
+  std::function<void(unsigned ms)> armRedrawTimer;
+  std::function<void()> requestClose;
 };
 
 // Intro, hold, redraw timer, then analysis cycles while m_bRunning is 1;
-// clears the worker-running flag (m_bWorkerRunning) last. When the intro's
-// timer cannot be started the intro is skipped (m_bIntro cleared) and the
-// rest runs as usual.
-void RunWorker(MainWindowState* dlg, const WorkerSteps& steps);
+// clears m_bWorkerRunning last. When the intro's timer cannot be started the
+// intro is skipped (m_bIntro cleared) and the rest runs as usual.
+void RunWorker(LiveValues& live, const WorkerSteps& steps);

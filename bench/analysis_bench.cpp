@@ -14,7 +14,8 @@
 namespace {
 
 void BM_AnalysisCycleArithmetic(benchmark::State& state) {
-  if (!AllocateFrameBuffer()) {
+  FrameBuffer frame;
+  if (!frame.Allocate()) {
     state.SkipWithError("no frame buffer");
     return;
   }
@@ -23,13 +24,13 @@ void BM_AnalysisCycleArithmetic(benchmark::State& state) {
   for (std::size_t i = 0; i < recording.size(); ++i)
     recording[i] = static_cast<std::int16_t>(std::lround(10000 * std::sin(2 * std::acos(-1.0) * 512 * static_cast<double>(i) / 65536)));
   for (auto _ : state) {
-    g_nFrameFill = 0;
-    for (std::size_t block = 0; AccumulateSamples(&recording[100 * block], 100) == 0; ++block) {
+    frame.Restart();
+    for (std::size_t block = 0; AccumulateSamples(&frame, &recording[100 * block], 100) == 0; ++block) {
     }
-    const std::optional<BandLevels> levels = ComputeBandLevels(FrameBuffer);
+    const std::optional<BandLevels> levels = ComputeBandLevels(frame.Samples());
     benchmark::DoNotOptimize(levels);
   }
-  FreeFrameBuffer();
+  frame.Release();
 }
 BENCHMARK(BM_AnalysisCycleArithmetic)->Unit(benchmark::kMicrosecond);
 

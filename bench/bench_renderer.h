@@ -19,14 +19,14 @@ struct BenchRenderer {
   explicit BenchRenderer(Size screen) {
     host.screen = screen;
     host.client = {300, 150};
-    CreateDrawingResources(&dlg);
+    CreateDrawingResources(dlg.m_painter);
     // As on entering full screen, for the benchmarks of full-screen frames.
-    AcquireFullScreenSurface(&dlg);
-    ApplyColorScheme(&dlg, 2);
-    dlg.m_crCellOff = 0x1E1E1E;
-    dlg.m_nCycleMs = 41;
+    AcquireFullScreenSurface(dlg.m_painter);
+    ApplyColorScheme(dlg.m_painter, 2);
+    dlg.m_painter.m_crCellOff = 0x1E1E1E;
+    dlg.m_live.m_nCycleMs = 41;
   }
-  ~BenchRenderer() { ReleaseDrawingResources(&dlg); }
+  ~BenchRenderer() { ReleaseDrawingResources(dlg.m_painter); }
   BenchRenderer(const BenchRenderer&) = delete;
   BenchRenderer& operator=(const BenchRenderer&) = delete;
   FakeWindowHost host;

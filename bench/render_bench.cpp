@@ -12,11 +12,11 @@ using Renderer = BenchRenderer;
 
 void BM_WindowModeFrame(benchmark::State& state) {
   Renderer r({1920, 1080});
-  r.dlg.m_nDisplayMode = static_cast<int>(state.range(0));
+  r.dlg.m_choices.displayMode = static_cast<DisplayMode>(static_cast<int>(state.range(0)));
   int frame = 0;
   for (auto _ : state) {
-    DrawMeterWindowed(&r.dlg, r.dlg.m_dcBack, BenchLevels(frame++));
-    benchmark::DoNotOptimize(r.dlg.m_bmpBack.Data());
+    DrawMeterWindowed(r.dlg.m_painter, r.dlg.m_painter.m_dcBack, BenchLevels(frame++), r.dlg.m_choices, r.dlg.m_live.m_nCycleMs.load());
+    benchmark::DoNotOptimize(r.dlg.m_painter.m_bmpBack.Data());
     benchmark::ClobberMemory();
   }
 }
@@ -24,11 +24,11 @@ BENCHMARK(BM_WindowModeFrame)->Arg(1)->Arg(2)->Arg(3);
 
 void BM_FullScreenFrame1920x1080(benchmark::State& state) {
   Renderer r({1920, 1080});
-  r.dlg.m_nDisplayMode = static_cast<int>(state.range(0));
+  r.dlg.m_choices.displayMode = static_cast<DisplayMode>(static_cast<int>(state.range(0)));
   int frame = 0;
   for (auto _ : state) {
-    DrawMeterFullScreen(&r.dlg, r.dlg.m_dcFull, BenchLevels(frame++));
-    benchmark::DoNotOptimize(r.dlg.m_bmpFull.Data());
+    DrawMeterFullScreen(r.dlg.m_painter, r.dlg.m_painter.m_dcFull, BenchLevels(frame++), r.dlg.m_choices.displayMode);
+    benchmark::DoNotOptimize(r.dlg.m_painter.m_bmpFull.Data());
     benchmark::ClobberMemory();
   }
 }

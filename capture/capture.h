@@ -10,8 +10,9 @@
 
 #include "platform/wave_in.h"
 
-// The block consumer: 16-bit samples and their count; non-zero asks to stop.
-using CaptureBlockCallback = int (*)(const std::int16_t* samples, unsigned count);
+// The block consumer: the value given to CaptureOpen, 16-bit samples and their
+// count; non-zero asks to stop.
+using CaptureBlockCallback = int (*)(void* consumer, const std::int16_t* samples, unsigned count);
 
 // The capture record. Made zero-filled by CaptureOpen, freed by CaptureClose.
 struct CaptureContext {
@@ -28,6 +29,7 @@ struct CaptureContext {
   WaveInHandle hWaveIn = nullptr;     // the open device, null when none
   std::unique_ptr<WaveHeader[]> pHeaders;  // one per capture buffer
   CaptureBlockCallback pfnBlock = nullptr;
+  void* pConsumer = nullptr;  // handed to pfnBlock with every block
   // The capture buffers themselves; header i's data points into buffer i.
   // Held as 16-bit samples, which is what the device writes into them.
   std::unique_ptr<std::unique_ptr<std::int16_t[]>[]> pBuffers;
@@ -41,9 +43,10 @@ extern std::int32_t g_nCaptureStage;
 extern std::int32_t g_nCaptureCloseCount;
 
 // 0 on success, 1 on failure; every failure leaves the module closed, and the
-// five user-facing conditions are reported through ShowWarning. consumer
-// receives every block that CaptureRun records; the module never names it.
-int CaptureOpen(double sampleRate, CaptureBlockCallback consumer);
+// five user-facing conditions are reported through ShowWarning. onBlock
+// receives every block that CaptureRun records, with consumer; the module
+// never names either.
+int CaptureOpen(double sampleRate, CaptureBlockCallback onBlock, void* consumer);
 // Records afresh: queues every buffer, starts the device, hands blocks to the
 // callback until it asks to stop, then resets the device. Blocks the caller
 // for the recording. On failure the capture has been closed.

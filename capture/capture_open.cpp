@@ -4,7 +4,7 @@
 #include "capture/capture_memory.h"
 #include "platform/message_sink.h"
 
-int CaptureOpen(double sampleRate, CaptureBlockCallback consumer) {
+int CaptureOpen(double sampleRate, CaptureBlockCallback onBlock, void* consumer) {
   if (WaveInGetNumDevs() == 0) {
     ShowWarning("电脑没有声卡");
     return 1;
@@ -32,7 +32,8 @@ int CaptureOpen(double sampleRate, CaptureBlockCallback consumer) {
   g_nCaptureStage = 1;
   g_nCaptureCloseCount = 0;
   capture->nSamplesPerBlock = 100;
-  capture->pfnBlock = consumer;
+  capture->pfnBlock = onBlock;
+  capture->pConsumer = consumer;
   capture->nBytesPerSample = 2;
   capture->nChannels = 1;
 

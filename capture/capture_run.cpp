@@ -37,7 +37,7 @@ void CapturePump() {
     if (!stop && (header.flags.load(std::memory_order_acquire) & kWaveHeaderDone) != 0) {
       const auto* samples = reinterpret_cast<const std::int16_t*>(header.data);
       for (std::int32_t k = 0; k < capture->nBlocksPerBuffer && !stop; ++k) {
-        result = capture->pfnBlock(samples + k * capture->nSamplesPerBlock,
+        result = capture->pfnBlock(capture->pConsumer, samples + k * capture->nSamplesPerBlock,
                                    static_cast<unsigned>(capture->nSamplesPerBlock));
         if (result != 0) stop = true;
       }

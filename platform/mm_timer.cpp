@@ -33,7 +33,7 @@ void RunTimer(const std::shared_ptr<PeriodicTimer>& timer, unsigned id, std::chr
   for (;;) {
     if (timer->wake.wait_until(lock, due, [&] { return timer->stop; })) return;
     lock.unlock();
-    proc(id, 0, user, 0, 0);
+    proc(id, user);
     lock.lock();
     // Fixed rate while the callback keeps up; after a stall, start afresh
     // instead of firing a burst of late calls.
@@ -45,7 +45,7 @@ void RunTimer(const std::shared_ptr<PeriodicTimer>& timer, unsigned id, std::chr
 
 }  // namespace
 
-unsigned TimeSetEvent(unsigned delayMs, unsigned /*resolution*/, TimerProc proc, std::uintptr_t user) {
+unsigned TimeSetEvent(unsigned delayMs, TimerProc proc, std::uintptr_t user) {
   if (proc == nullptr || delayMs == 0) return 0;
   try {
     auto timer = std::make_shared<PeriodicTimer>();

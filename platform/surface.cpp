@@ -161,7 +161,7 @@ void Bitmap::SetPixel(int x, int y, COLORREF color) {
 // There is one face; the requested cell size is that of the built-in font.
 void Font::Create(int, int) { face_ = &SmallPixelFont(); }
 
-Surface::Surface() : bitmap_(&stock_bitmap_), font_(&stock_font_), brush_(&stock_brush_), pen_(&stock_pen_) {
+Surface::Surface() : bitmap_(&stock_bitmap_), font_(&stock_font_) {
   stock_bitmap_.Create(1, 1);
 }
 
@@ -177,15 +177,6 @@ Font* Surface::Select(Font* font) {
   if (font == nullptr) return nullptr;
   return std::exchange(font_, font);
 }
-Brush* Surface::Select(Brush* brush) {
-  if (brush == nullptr) return nullptr;
-  return std::exchange(brush_, brush);
-}
-Pen* Surface::Select(Pen* pen) {
-  if (pen == nullptr) return nullptr;
-  return std::exchange(pen_, pen);
-}
-
 // Beyond this many rectangles the damage becomes their bounding box: more
 // copying for the presenter, but no list that grows without end.
 constexpr std::size_t kMaxDamageRects = 32;

@@ -1,6 +1,6 @@
 // Off-screen drawing in plain C++: 24-bit RGB bitmaps, a memory surface that
-// draws into whichever bitmap is selected, and the font, brush and pen objects
-// that can be selected into it. No display is needed.
+// draws into whichever bitmap is selected, and the font that can be selected
+// into it. No display is needed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -65,32 +65,6 @@ class Font {
   const PixelFont* face_ = nullptr;
 };
 
-class Brush {
- public:
-  void CreateSolid(COLORREF color) { color_ = color; valid_ = true; }
-  void Release() { valid_ = false; }
-  bool Empty() const { return !valid_; }
-  COLORREF Color() const { return color_; }
-
- private:
-  COLORREF color_ = 0;
-  bool valid_ = false;
-};
-
-class Pen {
- public:
-  void CreateSolid(int width, COLORREF color) { width_ = width; color_ = color; valid_ = true; }
-  void Release() { valid_ = false; }
-  bool Empty() const { return !valid_; }
-  int LineWidth() const { return width_; }
-  COLORREF Color() const { return color_; }
-
- private:
-  int width_ = 0;
-  COLORREF color_ = 0;
-  bool valid_ = false;
-};
-
 // A memory drawing surface. It draws into the selected bitmap; a new surface
 // holds a 1 x 1 stock bitmap of its own, which Select hands back as the
 // displaced bitmap, like every other displaced object.
@@ -102,13 +76,11 @@ class Surface {
 
   Bitmap* Select(Bitmap* bitmap);
   Font* Select(Font* font);
-  Brush* Select(Brush* brush);
-  Pen* Select(Pen* pen);
+  // Back to the surface's own 1 x 1 bitmap, so that the one it held may go.
+  void SelectStockBitmap() { Select(&stock_bitmap_); }
 
   Bitmap* SelectedBitmap() const { return bitmap_; }
   Font* SelectedFont() const { return font_; }
-  Brush* SelectedBrush() const { return brush_; }
-  Pen* SelectedPen() const { return pen_; }
   int Width() const { return bitmap_->Width(); }
   int Height() const { return bitmap_->Height(); }
 
@@ -145,12 +117,8 @@ class Surface {
 
   Bitmap stock_bitmap_;
   Font stock_font_;
-  Brush stock_brush_;
-  Pen stock_pen_;
   Bitmap* bitmap_;
   Font* font_;
-  Brush* brush_;
-  Pen* pen_;
   COLORREF text_color_ = 0x000000;
   COLORREF bk_color_ = 0xFFFFFF;
   std::vector<Rect> damage_;

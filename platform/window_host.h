@@ -102,7 +102,7 @@ class WindowHost {
   // Asks the UI thread to run the close sequence; returns at once. Any thread.
   virtual void PostClose() = 0;
   // Ends the modal run once the close sequence is done.
-  virtual void EndDialog(int result) = 0;
+  virtual void EndDialog() = 0;
 
   // The tray icon with its id and tip; its events reach OnTrayNotify.
   virtual void AddTrayIcon(unsigned id, const std::string& tip) = 0;

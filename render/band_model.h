@@ -3,7 +3,8 @@
 // a band's 17 rows takes in each display style.
 #pragma once
 #include "platform/geometry.h"
-#include "state/main_window_state.h"
+#include "render/meter_geometry.h"
+#include "settings/choices.h"
 
 constexpr int kTopZoneRows = 2;
 
@@ -30,18 +31,18 @@ struct CellColors {
 };
 
 // The colour of row (0 top to 16 bottom) of a band that shows height cells.
-// Block (1) lights the bottom rows, column (2) too but leaves unlit cells
-// black, floating (3) lights only the top cell of the bar. False for any
-// other display mode: the row is not filled at all.
-inline bool CellColor(int displayMode, int height, int row, const CellColors& colors, COLORREF& color) {
-  const bool lit = displayMode == 3 ? row == kBandRows - height : row >= kBandRows - height;
+// Block lights the bottom rows, column too but leaves unlit cells black,
+// floating lights only the top cell of the bar. False for any other value:
+// the row is not filled at all.
+inline bool CellColor(DisplayMode displayMode, int height, int row, const CellColors& colors, COLORREF& color) {
+  const bool lit = displayMode == DisplayMode::Floating ? row == kBandRows - height : row >= kBandRows - height;
   const COLORREF litColor = row < kTopZoneRows ? colors.topZone : colors.bar;
   switch (displayMode) {
-    case 1:
-    case 3:
+    case DisplayMode::Block:
+    case DisplayMode::Floating:
       color = lit ? litColor : colors.cellOff;
       return true;
-    case 2:
+    case DisplayMode::Column:
       color = lit ? litColor : 0x000000;
       return true;
     default:

@@ -1,12 +1,11 @@
 #include "render/draw_resources.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "platform/monitors.h"
 #include "render/full_screen_surface.h"
+#include "render/intro.h"
 #include "render/meter_fullscreen.h"
-#include "res/bitmaps.h"
-#include "res/resource_ids.h"
 
 namespace {
 
@@ -27,66 +26,50 @@ constexpr SchemeColors kSchemes[] = {
 
 }  // namespace
 
-void CreateDrawingResources(MainWindowState* dlg) {
-  dlg->m_rcMeter = dlg->Window()->GetClientRect();
+Painter::Painter(WindowHost* window) : window_(window) {
+  for (int row = 0; row < kBandRows; ++row) {
+    std::strncpy(m_szIntroPattern[row], g_szIntroPicture[row], kIntroRowChars - 1);
+    m_szIntroPattern[row][kIntroRowChars - 1] = '\0';
+  }
+}
 
-  dlg->m_pOldBmpBack = nullptr;
-  dlg->m_bmpBack.Create(dlg->m_rcMeter.right - dlg->m_rcMeter.left, dlg->m_rcMeter.bottom - dlg->m_rcMeter.top);
-  dlg->m_pOldBmpBack = dlg->m_dcBack.Select(&dlg->m_bmpBack);
+void CreateDrawingResources(Painter& painter) {
+  painter.m_rcMeter = painter.Window()->GetClientRect();
+
+  painter.m_bmpBack.Create(painter.m_rcMeter.Width(), painter.m_rcMeter.Height());
+  painter.m_dcBack.Select(&painter.m_bmpBack);
 
   // Full screen covers one monitor, the one that holds the window when it
   // starts; its surface is made when full screen is entered.
-  dlg->m_pOldBmpFull = nullptr;
-  dlg->m_cxScreen = dlg->m_cyScreen = 0;
-  FitFullScreenToMonitor(dlg, MonitorHolding(dlg->Window()->Monitors(), dlg->Window()->GetWindowRect()));
+  painter.m_cxScreen = painter.m_cyScreen = 0;
+  FitFullScreenToMonitor(painter, MonitorHolding(painter.Window()->Monitors(), painter.Window()->GetWindowRect()));
 
-  const struct {
-    int id;
-    Bitmap* bitmap;
-  } loads[] = {
-      {169, &dlg->m_bmp169}, {141, &dlg->m_bmp141}, {168, &dlg->m_bmp168}, {137, &dlg->m_bmp137}, {139, &dlg->m_bmp139},
-      {140, &dlg->m_bmp140}, {135, &dlg->m_bmp135}, {149, &dlg->m_bmp149}, {142, &dlg->m_bmp142}, {150, &dlg->m_bmp150},
-      {151, &dlg->m_bmp151}, {152, &dlg->m_bmp152}, {143, &dlg->m_bmp143}, {144, &dlg->m_bmp144}, {145, &dlg->m_bmp145},
-      {146, &dlg->m_bmp146}, {147, &dlg->m_bmp147}, {148, &dlg->m_bmp148}, {155, &dlg->m_bmp155},
-      // The digits' ids are not in digit order.
-      {156, &dlg->m_bmpDigit[0]}, {158, &dlg->m_bmpDigit[1]}, {159, &dlg->m_bmpDigit[2]}, {160, &dlg->m_bmpDigit[3]},
-      {161, &dlg->m_bmpDigit[4]}, {162, &dlg->m_bmpDigit[5]}, {165, &dlg->m_bmpDigit[6]}, {163, &dlg->m_bmpDigit[7]},
-      {164, &dlg->m_bmpDigit[8]}, {157, &dlg->m_bmpDigit[9]},
-  };
-  for (const auto& load : loads) LoadResourceBitmap(load.id, *load.bitmap);
+  LoadSprites(painter.sprites);
 
-  dlg->m_bmpSprite.Create(dlg->m_rcMeter.right, dlg->m_rcMeter.bottom);
-  dlg->m_pOldBmpSprite = dlg->m_dcSprite.Select(&dlg->m_bmpSprite);
+  painter.m_bmpSprite.Create(painter.m_rcMeter.right, painter.m_rcMeter.bottom);
+  painter.m_dcSprite.Select(&painter.m_bmpSprite);
 
-  dlg->m_fontSmall.Create(8, 4);
-  dlg->m_brBlack.CreateSolid(0x000000);
-  dlg->m_penGray.CreateSolid(1, 0xB4B4B4);
+  painter.m_fontSmall.Create(8, 4);
 }
 
 // Each surface gets its own bitmap back before the bitmaps it held are
 // released, so no surface is ever left pointing at freed pixels.
-void ReleaseDrawingResources(MainWindowState* dlg) {
-  if (dlg->m_pOldBmpSprite != nullptr) dlg->m_dcSprite.Select(dlg->m_pOldBmpSprite);
-  dlg->m_pOldBmpSprite = nullptr;
-  dlg->m_bmpSprite.Release();
+void ReleaseDrawingResources(Painter& painter) {
+  painter.m_dcSprite.SelectStockBitmap();
+  painter.m_bmpSprite.Release();
 
-  for (Bitmap* bitmap : {&dlg->m_bmp169, &dlg->m_bmp141, &dlg->m_bmp168, &dlg->m_bmp137, &dlg->m_bmp139, &dlg->m_bmp140, &dlg->m_bmp135, &dlg->m_bmp149,
-                         &dlg->m_bmp151, &dlg->m_bmp152, &dlg->m_bmp142, &dlg->m_bmp143, &dlg->m_bmp144, &dlg->m_bmp145, &dlg->m_bmp146, &dlg->m_bmp147,
-                         &dlg->m_bmp148, &dlg->m_bmp150, &dlg->m_bmp155})
-    bitmap->Release();
-  for (Bitmap& digit : dlg->m_bmpDigit) digit.Release();
+  ReleaseSprites(painter.sprites);
 
-  ReleaseFullScreenSurface(dlg);
+  ReleaseFullScreenSurface(painter);
 
-  if (dlg->m_pOldBmpBack != nullptr) dlg->m_dcBack.Select(dlg->m_pOldBmpBack);
-  dlg->m_pOldBmpBack = nullptr;
-  dlg->m_bmpBack.Release();
+  painter.m_dcBack.SelectStockBitmap();
+  painter.m_bmpBack.Release();
 
-  dlg->m_fontSmall.Release();
+  painter.m_fontSmall.Release();
 }
 
-void ApplyColorScheme(MainWindowState* dlg, int scheme) {
+void ApplyColorScheme(Painter& painter, int scheme) {
   const SchemeColors& colors = (scheme >= 2 && scheme <= 5) ? kSchemes[scheme] : kSchemes[1];
-  dlg->m_crBar = colors.bar;
-  dlg->m_crTopZone = colors.topZone;
+  painter.m_crBar = colors.bar;
+  painter.m_crTopZone = colors.topZone;
 }

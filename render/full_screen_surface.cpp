@@ -6,33 +6,24 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
-void Deselect(MainWindowState* dlg) {
-  if (dlg->m_pOldBmpFull != nullptr) dlg->m_dcFull.Select(dlg->m_pOldBmpFull);
-  dlg->m_pOldBmpFull = nullptr;
-}
-
-}  // namespace
-
-bool AcquireFullScreenSurface(MainWindowState* dlg) {
-  const Bitmap& held = dlg->m_bmpFull;
-  if (dlg->m_pOldBmpFull != nullptr && held.Width() == dlg->m_cxScreen && held.Height() == dlg->m_cyScreen)
+bool AcquireFullScreenSurface(Painter& painter) {
+  const Bitmap& held = painter.m_bmpFull;
+  if (HoldsFullScreenSurface(painter) && held.Width() == painter.m_cxScreen && held.Height() == painter.m_cyScreen)
     return true;
-  Deselect(dlg);
-  if (!dlg->m_bmpFull.TryCreate(dlg->m_cxScreen, dlg->m_cyScreen)) {
+  painter.m_dcFull.SelectStockBitmap();
+  if (!painter.m_bmpFull.TryCreate(painter.m_cxScreen, painter.m_cyScreen)) {
     std::fprintf(stderr, "tessaly: not enough memory for a %dx%d full screen, staying in window mode\n",
-                 dlg->m_cxScreen, dlg->m_cyScreen);
+                 painter.m_cxScreen, painter.m_cyScreen);
     return false;
   }
-  dlg->m_pOldBmpFull = dlg->m_dcFull.Select(&dlg->m_bmpFull);
+  painter.m_dcFull.Select(&painter.m_bmpFull);
   return true;
 }
 
-void ReleaseFullScreenSurface(MainWindowState* dlg) {
-  if (dlg->m_pOldBmpFull == nullptr && dlg->m_bmpFull.Empty()) return;
-  Deselect(dlg);
-  dlg->m_bmpFull.Release();
+void ReleaseFullScreenSurface(Painter& painter) {
+  if (!HoldsFullScreenSurface(painter) && painter.m_bmpFull.Empty()) return;
+  painter.m_dcFull.SelectStockBitmap();
+  painter.m_bmpFull.Release();
 #if defined(__GLIBC__)
   // Once a block this size was freed, the allocator serves the next one from
   // its heap and keeps it there when it is freed; this hands those pages back.

@@ -1,9 +1,28 @@
 #include "render/intro.h"
 
-#include "render/present.h"
 #include "render/band_model.h"
 #include "render/meter_geometry.h"
-#include "render/sprite_copy.h"
+#include "render/present.h"
+
+const char* const g_szIntroPicture[kBandRows] = {
+    "8.8.888.888.888.",
+    "8.8..8..8....8..",
+    "8.8..8..8....8..",
+    "888..8..888..8..",
+    "888..8..8....8..",
+    "8.8..8..8....8..",
+    "8.8..8..8....8..",
+    "8.8.888.8...888.",
+    "................",
+    "................",
+    "................",
+    "................",
+    "....888...888...",
+    "......8.....8...",
+    "....888...888...",
+    "....8.......8...",
+    "....888.8.888...",
+};
 
 namespace {
 
@@ -11,51 +30,32 @@ constexpr int kGridColumns = kBandCount;
 // Moving and settled cells keep this colour whatever the colour scheme.
 constexpr COLORREF kIntroCellColor = 0xEE799F;
 
-int g_nIntroTargetCol = 0;
-int g_nIntroRow = 0;
-int g_nIntroY = CellTop(0);
-// One column right of the grid, so that the first step lands in column 15.
-int g_nIntroCol = kGridColumns;
-int g_nIntroPrevCol = 0;
-
-void StoreState(int target, int row, int y, int col) {
-  g_nIntroTargetCol = target;
-  g_nIntroRow = row;
-  g_nIntroY = y;
-  g_nIntroCol = col;
-}
-
 }  // namespace
 
-void ResetIntroState() {
-  StoreState(0, 0, CellTop(0), kGridColumns);
-  g_nIntroPrevCol = 0;
-}
-
-void DrawIntroBackground(MainWindowState* dlg) {
-  const COLORREF cellOff = dlg->m_crCellOff.load();
+void DrawIntroBackground(Painter& painter) {
+  const COLORREF cellOff = painter.m_crCellOff.load();
   for (int col = 0; col < kGridColumns; ++col)
     for (int row = 0; row < kBandRows; ++row)
-      dlg->m_dcBack.FillSolidRect(CellLeft(col), CellTop(row), kCellWidth, kCellHeight, cellOff);
-  CopyBitmap(dlg, dlg->m_dcBack, dlg->m_bmp169, 150, 124);
-  PresentLayered(dlg);
+      painter.m_dcBack.FillSolidRect(CellLeft(col), CellTop(row), kCellWidth, kCellHeight, cellOff);
+  painter.CopySprite(painter.m_dcBack, painter.sprites.introBanner, 150, 124);
+  PresentLayered(painter);
 }
 
 // One tick: the moving cell steps one column to the left, or, once it has
 // settled, the next lit cell of the picture enters at column 15. Columns fill
 // left to right, each from the top row down; unlit cells cost no tick.
-void IntroStepProc(unsigned, unsigned, std::uintptr_t dwUser, std::uintptr_t, std::uintptr_t) {
-  auto* dlg = reinterpret_cast<MainWindowState*>(dwUser);
-  if (dlg->m_bIntro.load() != 1) {
-    PresentLayered(dlg);
+void IntroStepProc(Painter& painter, std::atomic<std::uint8_t>& introFlag) {
+  IntroProgress& at = painter.intro;
+  if (introFlag.load() != 1) {
+    PresentLayered(painter);
     return;
   }
-  int col = g_nIntroCol;
-  int target = g_nIntroTargetCol;
-  int y = g_nIntroY;
-  int row = g_nIntroRow;
+  int col = at.col;
+  int target = at.targetCol;
+  int y = at.y;
+  int row = at.row;
   for (;;) {
-    const int prev = g_nIntroPrevCol;
+    const int prev = at.prevCol;
     --col;
     if (col < target) {
       ++row;
@@ -68,22 +68,22 @@ void IntroStepProc(unsigned, unsigned, std::uintptr_t dwUser, std::uintptr_t, st
         if (target >= kGridColumns) break;
       }
     }
-    if (dlg->m_szIntroPattern[row][target] == '8') {
-      StoreState(target, row, y, col);
+    if (painter.m_szIntroPattern[row][target] == '8') {
+      at = IntroProgress{target, row, y, col, at.prevCol};
       if (prev > target)
-        dlg->m_dcBack.FillSolidRect(CellLeft(prev), y, kCellWidth, kCellHeight, dlg->m_crCellOff.load());
-      dlg->m_dcBack.FillSolidRect(CellLeft(col), y, kCellWidth, kCellHeight, kIntroCellColor);
-      g_nIntroPrevCol = col;
-      PresentLayered(dlg);
+        painter.m_dcBack.FillSolidRect(CellLeft(prev), y, kCellWidth, kCellHeight, painter.m_crCellOff.load());
+      painter.m_dcBack.FillSolidRect(CellLeft(col), y, kCellWidth, kCellHeight, kIntroCellColor);
+      at.prevCol = col;
+      PresentLayered(painter);
       return;
     }
-    if (dlg->m_bIntro.load() != 1) {
-      StoreState(target, row, y, col);
-      PresentLayered(dlg);
+    if (introFlag.load() != 1) {
+      at = IntroProgress{target, row, y, col, at.prevCol};
+      PresentLayered(painter);
       return;
     }
   }
-  StoreState(kGridColumns, 0, CellTop(0), kGridColumns - 1);
-  dlg->m_bIntro = 0;
-  PresentLayered(dlg);
+  at = IntroProgress{kGridColumns, 0, CellTop(0), kGridColumns - 1, at.prevCol};
+  introFlag = 0;
+  PresentLayered(painter);
 }

@@ -1,22 +1,22 @@
-// The screen-sized meter, with its own state kept apart from the window-mode
+// The screen-sized meter, with its own memory apart from the window-mode
 // meter's.
 #pragma once
 #include "platform/surface.h"
-#include "state/main_window_state.h"
+#include "render/painter.h"
+#include "settings/choices.h"
 
 // The smallest full-screen meter, whatever the monitor's size.
 constexpr int kMinFullScreenWidth = 400;
 constexpr int kMinFullScreenHeight = 300;
 
 // The full-screen layout members from m_cxScreen and m_cyScreen.
-void ComputeFullScreenLayout(MainWindowState* dlg);
+void ComputeFullScreenLayout(Painter& painter);
 // Makes the full-screen meter cover monitor: its corner, and its size (at
 // least 400 x 300) with the layout for it. Call only while full screen is
 // off; the full-screen surface is made for this size (full_screen_surface.h).
-void FitFullScreenToMonitor(MainWindowState* dlg, const Rect& monitor);
-void DrawMeterFullScreen(MainWindowState* dlg, Surface& surface, const int levels[kBandCount]);
+void FitFullScreenToMonitor(Painter& painter, const Rect& monitor);
+void DrawMeterFullScreen(Painter& painter, Surface& surface, const int levels[kBandCount],
+                         DisplayMode displayMode);
 
-// Back to the values at program start (all heights 0); for tests.
-void ResetFullScreenMeterState();
 // The height band shows on the full-screen meter, in cells.
-int FullScreenShownHeight(int band);
+int FullScreenShownHeight(const Painter& painter, int band);

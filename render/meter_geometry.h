@@ -2,6 +2,9 @@
 // the intro, which builds its picture out of the same cells.
 #pragma once
 
+// A band's cells, bottom to top; the intro's picture has as many rows.
+constexpr int kBandRows = 17;
+
 constexpr int kCellLeft = 7;     // left edge of band 0
 constexpr int kBandPitch = 18;   // 15 pixels of cell, 3 between bands
 constexpr int kCellWidth = 15;

@@ -1,17 +1,18 @@
-// The window-mode meter, its own state and its frequency labels.
+// The window-mode meter and its frequency labels.
 #pragma once
 #include <cstdint>
 
 #include "platform/surface.h"
-#include "state/main_window_state.h"
+#include "render/painter.h"
+#include "settings/choices.h"
 
-// One frame: bands, labels and the status strip into surface.
-void DrawMeterWindowed(MainWindowState* dlg, Surface& surface, const int levels[kBandCount]);
+// One frame: bands, labels and the status strip into surface. cycleMs: the
+// worker's cycle time as read for this frame.
+void DrawMeterWindowed(Painter& painter, Surface& surface, const int levels[kBandCount], const Choices& choices,
+                       std::uint32_t cycleMs);
 
-// Back to the values at program start (all levels and heights 0); for tests.
-void ResetWindowedMeterState();
 // The height band shows in window mode, in cells.
-int WindowedShownHeight(int band);
+int WindowedShownHeight(const Painter& painter, int band);
 
 constexpr int kBandLabelSize = 16;
 // The label of a band of the given frequency in Hz, NUL-terminated in out:

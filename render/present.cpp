@@ -1,18 +1,19 @@
 #include "render/present.h"
 
-bool PresentLayered(MainWindowState* dlg) {
-  WindowHost* window = dlg->Window();
+bool PresentLayered(Painter& painter) {
+  WindowHost* window = painter.Window();
   // What a window shows of a surface is its state at the last present: from
   // there the surface's damage counts anew.
-  if (dlg->m_bFullScreen.load() == 1) {
-    const bool shown = window->PresentFullScreen(dlg->m_dcFull, Size{dlg->m_cxScreen, dlg->m_cyScreen});
-    dlg->m_dcFull.ClearDamage();
+  if (painter.m_bFullScreen.load() == 1) {
+    const bool shown =
+        window->PresentFullScreen(painter.m_dcFull, Size{painter.m_cxScreen, painter.m_cyScreen});
+    painter.m_dcFull.ClearDamage();
     return shown;
   }
-  const Size size{dlg->m_rcMeter.Width(), dlg->m_rcMeter.Height()};
+  const Size size{painter.m_rcMeter.Width(), painter.m_rcMeter.Height()};
   std::optional<COLORREF> key;
-  if (dlg->m_nAlphaLevel.load() == kNoBackgroundLevel) key = kColorKey;
-  const bool shown = window->Present(dlg->m_dcBack, size, key);
-  dlg->m_dcBack.ClearDamage();
+  if (painter.m_bColorKey.load()) key = kColorKey;
+  const bool shown = window->Present(painter.m_dcBack, size, key);
+  painter.m_dcBack.ClearDamage();
   return shown;
 }

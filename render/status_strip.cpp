@@ -1,71 +1,61 @@
 #include "render/status_strip.h"
 
 #include "render/meter_geometry.h"
-#include "render/sprite_copy.h"
 
 namespace {
-
-// Consecutive silent frames, held at 44 once there.
-int g_nSilentTicks = 0;
-// Frame of the indicator's 22-frame cycle, 1 to 22.
-int g_nIdleFrame = 1;
 
 constexpr int kSilentFramesForSquare = 44;
 
 // The triangle of the current cycle frame: 9 frames bright, then four fading
 // steps of 3 frames and one dark frame that ends the cycle.
-Bitmap& CycleBitmap(MainWindowState* dlg) {
-  if (g_nIdleFrame <= 9) return dlg->m_bmp143;
-  if (g_nIdleFrame <= 12) return dlg->m_bmp144;
-  if (g_nIdleFrame <= 15) return dlg->m_bmp145;
-  if (g_nIdleFrame <= 18) return dlg->m_bmp146;
-  if (g_nIdleFrame <= 21) return dlg->m_bmp147;
-  g_nIdleFrame = 0;
-  return dlg->m_bmp148;
+Bitmap& CycleBitmap(Painter& painter) {
+  int& frame = painter.statusStrip.idleFrame;
+  Bitmap* activity = painter.sprites.activity;
+  if (frame <= 9) return activity[0];
+  if (frame <= 12) return activity[1];
+  if (frame <= 15) return activity[2];
+  if (frame <= 18) return activity[3];
+  if (frame <= 21) return activity[4];
+  frame = 0;
+  return activity[5];
 }
 
 }  // namespace
 
-void ResetStatusStripState() {
-  g_nSilentTicks = 0;
-  g_nIdleFrame = 1;
-}
-
-void DrawStatusStrip(MainWindowState* dlg, Surface& surface, int levelSum) {
-  CopyBitmap(dlg, surface, dlg->m_bmp155, 240, kStripTop);
-  // One read: all three digits come from the same, already limited value.
-  std::uint32_t cycleMs = dlg->m_nCycleMs.load();
+void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices, std::uint32_t cycleMs,
+                     int levelSum) {
+  Sprites& sprites = painter.sprites;
+  painter.CopySprite(surface, sprites.cycleTimeFrame, 240, kStripTop);
+  // All three digits come from the same, already limited value.
   if (cycleMs > 999) cycleMs = 999;
-  CopyBitmap(dlg, surface, dlg->m_bmpDigit[cycleMs / 100], 243, 131);
-  CopyBitmap(dlg, surface, dlg->m_bmpDigit[(cycleMs / 10) % 10], 249, 131);
-  CopyBitmap(dlg, surface, dlg->m_bmpDigit[cycleMs % 10], 255, 131);
+  painter.CopySprite(surface, sprites.digits[cycleMs / 100], 243, 131);
+  painter.CopySprite(surface, sprites.digits[(cycleMs / 10) % 10], 249, 131);
+  painter.CopySprite(surface, sprites.digits[cycleMs % 10], 255, 131);
 
-  surface.Select(dlg->m_pOldFont);
-  surface.Select(dlg->m_pOldBrush);
-  surface.Select(dlg->m_pOldPen);
+  painter.CopySprite(surface, sprites.title, 7, kStripTop);
+  painter.CopySprite(surface, sprites.signature, 265, kStripTop);
+  painter.CopySprite(surface, sprites.fixedIcon, 210, kStripTop);
+  painter.CopySprite(surface, choices.clickThrough == 1 ? sprites.clickThroughOn : sprites.clickThroughOff, 180,
+                     kStripTop);
+  painter.CopySprite(surface, choices.topmost == 1 ? sprites.topmostOn : sprites.topmostOff, 120, kStripTop);
+  Bitmap& style = choices.displayMode == DisplayMode::Floating ? sprites.floatingStyle
+                  : choices.displayMode == DisplayMode::Column ? sprites.columnStyle
+                                             : sprites.blockStyle;
+  painter.CopySprite(surface, style, 150, kStripTop);
 
-  CopyBitmap(dlg, surface, dlg->m_bmp141, 7, kStripTop);
-  CopyBitmap(dlg, surface, dlg->m_bmp140, 265, kStripTop);
-  CopyBitmap(dlg, surface, dlg->m_bmp142, 210, kStripTop);
-  CopyBitmap(dlg, surface, dlg->m_bClickThrough == 1 ? dlg->m_bmp151 : dlg->m_bmp152, 180, kStripTop);
-  CopyBitmap(dlg, surface, dlg->m_bTopmost == 1 ? dlg->m_bmp135 : dlg->m_bmp149, 120, kStripTop);
-  Bitmap& style = dlg->m_nDisplayMode == 3   ? dlg->m_bmp139
-                  : dlg->m_nDisplayMode == 2 ? dlg->m_bmp137
-                                             : dlg->m_bmp168;
-  CopyBitmap(dlg, surface, style, 150, kStripTop);
-
-  ++g_nSilentTicks;
+  StatusStripMemory& strip = painter.statusStrip;
+  ++strip.silentTicks;
   Bitmap* indicator;
   if (levelSum != 0) {
-    g_nSilentTicks = 0;
-    indicator = &CycleBitmap(dlg);
-  } else if (g_nSilentTicks >= kSilentFramesForSquare) {
-    g_nSilentTicks = kSilentFramesForSquare;
-    g_nIdleFrame = 0;
-    indicator = &dlg->m_bmp150;
+    strip.silentTicks = 0;
+    indicator = &CycleBitmap(painter);
+  } else if (strip.silentTicks >= kSilentFramesForSquare) {
+    strip.silentTicks = kSilentFramesForSquare;
+    strip.idleFrame = 0;
+    indicator = &sprites.silence;
   } else {
-    indicator = &CycleBitmap(dlg);
+    indicator = &CycleBitmap(painter);
   }
-  CopyBitmap(dlg, surface, *indicator, 106, kStripTop);
-  ++g_nIdleFrame;
+  painter.CopySprite(surface, *indicator, 106, kStripTop);
+  ++strip.idleFrame;
 }

@@ -1,11 +1,12 @@
-// The strip of status icons under the window-mode meter, with the activity
-// indicator's counters as its own state.
+// The strip of status icons under the window-mode meter.
 #pragma once
+#include <cstdint>
+
 #include "platform/surface.h"
-#include "state/main_window_state.h"
+#include "render/painter.h"
+#include "settings/choices.h"
 
-// levelSum: the sum of the frame's clamped band levels.
-void DrawStatusStrip(MainWindowState* dlg, Surface& surface, int levelSum);
-
-// Back to the values at program start (no silent frames, indicator frame 1); for tests.
-void ResetStatusStripState();
+// levelSum: the sum of the frame's clamped band levels; cycleMs: the worker's
+// cycle time as read for this frame.
+void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices, std::uint32_t cycleMs,
+                     int levelSum);

@@ -37,17 +37,17 @@ constexpr const char* kDigit8[] = {"mmmmm", "m...m", "m...m", "mmmmm", "m...m", 
 constexpr const char* kDigit9[] = {"mmmmm", "m...m", "m...m", "mmmmm", "....m", "....m", "mmmmm"};
 
 constexpr BitmapArt kArt[] = {
-    {IDB_155, kMagenta, kReadoutFrameRows},
-    {156, kMagenta, kDigit0},
-    {157, kMagenta, kDigit9},
-    {158, kMagenta, kDigit1},
-    {159, kMagenta, kDigit2},
-    {160, kMagenta, kDigit3},
-    {161, kMagenta, kDigit4},
-    {162, kMagenta, kDigit5},
-    {163, kMagenta, kDigit7},
-    {164, kMagenta, kDigit8},
-    {165, kMagenta, kDigit6},
+    {IDB_CYCLE_TIME_FRAME, kMagenta, kReadoutFrameRows},
+    {kDigitBitmapIds[0], kMagenta, kDigit0},
+    {kDigitBitmapIds[9], kMagenta, kDigit9},
+    {kDigitBitmapIds[1], kMagenta, kDigit1},
+    {kDigitBitmapIds[2], kMagenta, kDigit2},
+    {kDigitBitmapIds[3], kMagenta, kDigit3},
+    {kDigitBitmapIds[4], kMagenta, kDigit4},
+    {kDigitBitmapIds[5], kMagenta, kDigit5},
+    {kDigitBitmapIds[7], kMagenta, kDigit7},
+    {kDigitBitmapIds[8], kMagenta, kDigit8},
+    {kDigitBitmapIds[6], kMagenta, kDigit6},
 };
 
 }  // namespace

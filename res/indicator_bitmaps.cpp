@@ -51,13 +51,13 @@ constexpr const char* kSquareRows[] = {
 };
 
 constexpr BitmapArt kArt[] = {
-    {IDB_143, kInk143, kTriangleRows},
-    {144, kInk144, kTriangleRows},
-    {145, kInk145, kTriangleRows},
-    {146, kInk146, kTriangleRows},
-    {147, kInk147, kTriangleRows},
-    {148, kInk148, kTriangleRows},
-    {IDB_150, kSquareColors, kSquareRows},
+    {IDB_ACTIVITY_BRIGHTEST, kInk143, kTriangleRows},
+    {IDB_ACTIVITY_BRIGHTEST + 1, kInk144, kTriangleRows},
+    {IDB_ACTIVITY_BRIGHTEST + 2, kInk145, kTriangleRows},
+    {IDB_ACTIVITY_BRIGHTEST + 3, kInk146, kTriangleRows},
+    {IDB_ACTIVITY_BRIGHTEST + 4, kInk147, kTriangleRows},
+    {IDB_ACTIVITY_BRIGHTEST + 5, kInk148, kTriangleRows},
+    {IDB_SILENCE, kSquareColors, kSquareRows},
 };
 
 }  // namespace

@@ -63,9 +63,9 @@ constexpr const char* kBannerRows[] = {
 };
 
 constexpr BitmapArt kArt[] = {
-    {IDB_141, kCyan, kTitleRows},
-    {IDB_140, kGreen, kSignatureRows},
-    {IDB_169, kGreen, kBannerRows},
+    {IDB_TITLE, kCyan, kTitleRows},
+    {IDB_SIGNATURE, kGreen, kSignatureRows},
+    {IDB_INTRO_BANNER, kGreen, kBannerRows},
 };
 
 }  // namespace

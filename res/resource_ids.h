@@ -42,18 +42,31 @@ constexpr int ID_COLOR_SILVER = 32823;
 constexpr int ID_TRAY_FULLSCREEN = 32826;
 constexpr int ID_MODE_BLOCK = 32828;
 
-// Resource bitmaps.
-constexpr int IDB_135 = 135;  // topmost on
-constexpr int IDB_137 = 137;  // column style
-constexpr int IDB_139 = 139;  // floating style
-constexpr int IDB_140 = 140;  // signature tag
-constexpr int IDB_141 = 141;  // title
-constexpr int IDB_142 = 142;  // fixed icon
-constexpr int IDB_143 = 143;  // activity indicator, brightest ... 148 darkest
-constexpr int IDB_149 = 149;  // topmost off
-constexpr int IDB_150 = 150;  // silence
-constexpr int IDB_151 = 151;  // click-through on
-constexpr int IDB_152 = 152;  // click-through off
-constexpr int IDB_155 = 155;  // cycle-time frame
-constexpr int IDB_168 = 168;  // block style
-constexpr int IDB_169 = 169;  // intro banner
+// The menu's rows of commands that each pick one value, in the order of the
+// values' numbers: display styles 1 to 3, transparency levels 0 to 5, colour
+// schemes 1 to 5.
+inline constexpr int kDisplayModeCommands[] = {ID_MODE_BLOCK, ID_MODE_COLUMN, ID_MODE_FLOATING};
+inline constexpr int kTransparencyCommands[] = {ID_ALPHA_OPAQUE, ID_ALPHA_20, ID_ALPHA_40,
+                                                ID_ALPHA_60,     ID_ALPHA_80, ID_ALPHA_NOBACKGROUND};
+inline constexpr int kColorSchemeCommands[] = {ID_COLOR_WHITE, ID_COLOR_GREEN, ID_COLOR_BLUE, ID_COLOR_PURPLE,
+                                               ID_COLOR_SILVER};
+
+// Resource bitmaps, named for what they show.
+constexpr int IDB_TOPMOST_ON = 135;
+constexpr int IDB_COLUMN_STYLE = 137;
+constexpr int IDB_FLOATING_STYLE = 139;
+constexpr int IDB_SIGNATURE = 140;
+constexpr int IDB_TITLE = 141;
+constexpr int IDB_FIXED_ICON = 142;
+// The activity indicator's six steps, brightest first: 143 to 148.
+constexpr int IDB_ACTIVITY_BRIGHTEST = 143;
+constexpr int kActivitySteps = 6;
+constexpr int IDB_TOPMOST_OFF = 149;
+constexpr int IDB_SILENCE = 150;
+constexpr int IDB_CLICK_THROUGH_ON = 151;
+constexpr int IDB_CLICK_THROUGH_OFF = 152;
+constexpr int IDB_CYCLE_TIME_FRAME = 155;
+constexpr int IDB_BLOCK_STYLE = 168;
+constexpr int IDB_INTRO_BANNER = 169;
+// The cycle time's digits 0 to 9; their ids (156 to 165) are not in digit order.
+constexpr int kDigitBitmapIds[10] = {156, 158, 159, 160, 161, 162, 165, 163, 164, 157};

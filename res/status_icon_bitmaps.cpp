@@ -117,14 +117,14 @@ constexpr const char* kFixedIconRows[] = {
 };
 
 constexpr BitmapArt kArt[] = {
-    {IDB_135, kOrangeAndGray, kTopmostRows},
-    {IDB_149, kAllGray, kTopmostRows},
-    {IDB_168, kOrangeAndGray, kBlockStyleRows},
-    {IDB_137, kOrangeAndGray, kColumnStyleRows},
-    {IDB_139, kOrangeAndGray, kFloatingStyleRows},
-    {IDB_151, kInkGray, kClickThroughRows},
-    {IDB_152, kInkOrange, kClickThroughRows},
-    {IDB_142, kOrangeAndGray, kFixedIconRows},
+    {IDB_TOPMOST_ON, kOrangeAndGray, kTopmostRows},
+    {IDB_TOPMOST_OFF, kAllGray, kTopmostRows},
+    {IDB_BLOCK_STYLE, kOrangeAndGray, kBlockStyleRows},
+    {IDB_COLUMN_STYLE, kOrangeAndGray, kColumnStyleRows},
+    {IDB_FLOATING_STYLE, kOrangeAndGray, kFloatingStyleRows},
+    {IDB_CLICK_THROUGH_ON, kInkGray, kClickThroughRows},
+    {IDB_CLICK_THROUGH_OFF, kInkOrange, kClickThroughRows},
+    {IDB_FIXED_ICON, kOrangeAndGray, kFixedIconRows},
 };
 
 }  // namespace

@@ -20,8 +20,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-int ReadSettingsFile(const char* path, Size screen, Size client, SettingsValues& values) {
-  values = SettingsValues{};
+int ReadSettingsFile(const char* path, Size screen, Size client, Choices& values) {
+  values = Choices{};
   FileDescriptor fd = OpenRegularFile(path, O_RDONLY);
   if (!fd.Valid()) return kSettingsCannotRead;
   FilePtr file(::fdopen(fd.Get(), "r"));
@@ -30,13 +30,13 @@ int ReadSettingsFile(const char* path, Size screen, Size client, SettingsValues&
   LineReader reader(file.get());
   int result = ParseSettings(reader, values);
   if (reader.Failed()) {
-    values = SettingsValues{};
+    values = Choices{};
     return kSettingsCannotRead;
   }
   if (result == kSettingsAllFound) ValidateSettings(values, screen, client);
   return result;
 }
 
-int WriteSettingsFile(const char* path, const SettingsValues& values) {
+int WriteSettingsFile(const char* path, const Choices& values) {
   return SaveTextFile(path, FormatSettings(values));
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include "platform/geometry.h"
 #include "settings/settings_parser.h"
-#include "settings/settings_values.h"
+#include "settings/choices.h"
 
 // Kept in the working directory, which is how the user chooses where it lives.
 inline constexpr const char* kSettingsFileName = "tessaly.ini";
@@ -13,7 +13,7 @@ inline constexpr const char* kSettingsFileName = "tessaly.ini";
 // client size. kSettingsAllFound, kSettingsKeyMissing (all values defaults),
 // or kSettingsCannotRead (no file, an unreadable one, or something other than
 // a regular file: all values defaults).
-int ReadSettingsFile(const char* path, Size screen, Size client, SettingsValues& values);
+int ReadSettingsFile(const char* path, Size screen, Size client, Choices& values);
 // Writes the ten lines (see SaveTextFile for how); 0 on success, -1 when the
 // file cannot be written, with the old file left as it was.
-int WriteSettingsFile(const char* path, const SettingsValues& values);
+int WriteSettingsFile(const char* path, const Choices& values);

@@ -6,7 +6,7 @@
 
 #include "platform/geometry.h"
 #include "settings/line_reader.h"
-#include "settings/settings_values.h"
+#include "settings/choices.h"
 
 inline constexpr int kSettingsAllFound = 0;
 inline constexpr int kSettingsCannotRead = 1;
@@ -21,8 +21,8 @@ std::optional<int> NumberAfter(std::string_view text);
 // every value is then the default and the result kSettingsKeyMissing. At the
 // end of the input the remaining values keep their defaults. The values are
 // not range-checked here.
-int ParseSettings(LineReader& reader, SettingsValues& values);
+int ParseSettings(LineReader& reader, Choices& values);
 
 // Replaces each value outside its accepted range by its default. The position
 // is checked against the primary screen and the window's client area.
-void ValidateSettings(SettingsValues& values, Size screen, Size client);
+void ValidateSettings(Choices& values, Size screen, Size client);

@@ -1,8 +1,10 @@
 #include "settings/settings_writer.h"
 
-std::string FormatSettings(const SettingsValues& values) {
-  const int numbers[7] = {values.xpos, values.ypos, values.top, values.mode,
-                          values.mouse, values.transparent, values.color};
+std::string FormatSettings(const Choices& values) {
+  const int numbers[7] = {values.windowX,      values.windowY,
+                          values.topmost,      static_cast<int>(values.displayMode),
+                          values.clickThrough, static_cast<int>(values.transparency),
+                          values.colorScheme};
   std::string text;
   for (int i = 0; i < 7; ++i) {
     text += kSettingsKeys[i];

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "settings/settings_values.h"
+#include "settings/choices.h"
 
 // The comments tell a reader of the file what it is; the program never reads
 // them back.
@@ -12,4 +12,4 @@ inline constexpr const char* kSettingsComment2 =
     "如果该文件被修改后程序运行异常,请删除本文件,程序将会自动生成一个新的ini文件";
 
 // Ten lines ending in LF; the values are written as they are.
-std::string FormatSettings(const SettingsValues& values);
+std::string FormatSettings(const Choices& values);

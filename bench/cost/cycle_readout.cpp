@@ -61,7 +61,7 @@ std::optional<int> ReadDigit(const Bitmap& screen, int x, int y, const Bitmap (&
 }
 
 std::optional<int> FindReadout(const Bitmap& screen) {
-  const Bitmap frame = Resource(IDB_155);
+  const Bitmap frame = Resource(IDB_CYCLE_TIME_FRAME);
   Bitmap digits[10];
   for (int d = 0; d < 10; ++d) digits[d] = Resource(kDigitIds[d]);
   for (int y = 0; y + frame.Height() <= screen.Height(); ++y)

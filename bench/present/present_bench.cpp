@@ -21,13 +21,13 @@ struct Renderer : BenchRenderer {
   // Draws one frame of the mode; returns the surface and the presented size.
   const Surface& Draw(bool fullScreen, int frame, Size& size) {
     if (fullScreen) {
-      DrawMeterFullScreen(&dlg, dlg.m_dcFull, BenchLevels(frame));
-      size = {dlg.m_cxScreen, dlg.m_cyScreen};
-      return dlg.m_dcFull;
+      DrawMeterFullScreen(dlg.m_painter, dlg.m_painter.m_dcFull, BenchLevels(frame), dlg.m_choices.displayMode);
+      size = {dlg.m_painter.m_cxScreen, dlg.m_painter.m_cyScreen};
+      return dlg.m_painter.m_dcFull;
     }
-    DrawMeterWindowed(&dlg, dlg.m_dcBack, BenchLevels(frame));
-    size = {dlg.m_rcMeter.Width(), dlg.m_rcMeter.Height()};
-    return dlg.m_dcBack;
+    DrawMeterWindowed(dlg.m_painter, dlg.m_painter.m_dcBack, BenchLevels(frame), dlg.m_choices, dlg.m_live.m_nCycleMs.load());
+    size = {dlg.m_painter.m_rcMeter.Width(), dlg.m_painter.m_rcMeter.Height()};
+    return dlg.m_painter.m_dcBack;
   }
 };
 
@@ -68,7 +68,7 @@ BENCHMARK(BM_PresentFreshCopy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrose
 void BM_PresentDamage(benchmark::State& state) {
   const bool fullScreen = state.range(0) != 0;
   Renderer r(ScreenOf(state.range(0)));
-  Surface& drawn = fullScreen ? r.dlg.m_dcFull : r.dlg.m_dcBack;
+  Surface& drawn = fullScreen ? r.dlg.m_painter.m_dcFull : r.dlg.m_painter.m_dcBack;
   Size size;
   QImage picture;
   UpdateFromSurface(picture, r.Draw(fullScreen, 0, size), size);
@@ -84,7 +84,7 @@ BENCHMARK(BM_PresentDamage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecon
 
 void BM_ColorKeyMask(benchmark::State& state) {
   Renderer r({1280, 800});
-  r.dlg.m_crCellOff = 0x000000;
+  r.dlg.m_painter.m_crCellOff = 0x000000;
   Size size;
   const Surface& surface = r.Draw(false, 0, size);
   const QImage picture = CopySurfacePixels(surface, size);
@@ -98,7 +98,7 @@ BENCHMARK(BM_ColorKeyMask)->Unit(benchmark::kMicrosecond);
 struct KeyedFrames {
   KeyedFrames() {
     Renderer r({1280, 800});
-    r.dlg.m_crCellOff = 0x000000;
+    r.dlg.m_painter.m_crCellOff = 0x000000;
     Size size;
     UpdateFromSurface(pictures[0], r.Draw(false, 0, size), size);
     pictures[1] = pictures[0];

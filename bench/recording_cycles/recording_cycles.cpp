@@ -104,8 +104,8 @@ std::atomic<int> SignalWatch::writeFd_{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // The analysis's block callback, noting when the frame became complete.
-int TimedAccumulate(const std::int16_t* samples, unsigned count) {
-  const int stop = AccumulateSamples(samples, count);
+int TimedAccumulate(void* frame, const std::int16_t* samples, unsigned count) {
+  const int stop = AccumulateSamples(frame, samples, count);
   if (stop != 0) g_frameComplete = Clock::now();
   return stop;
 }
@@ -234,13 +234,13 @@ int main(int argc, char** argv) {
   // A signal while the server started: nothing to measure.
   if (signals.Caught() == 0) {
     CTessalyDlg dlg(&host);
-    dlg.m_bRunning = 1;
-    if (!AllocateFrameBuffer() || CaptureOpen(65536.0, &AccumulateSamples) != 0) {
+    dlg.m_live.m_bRunning = 1;
+    if (!dlg.m_frame.Allocate() || CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame) != 0) {
       std::fprintf(stderr, "recording_cycles: cannot open the capture\n");
       status = 1;
     } else {
       // The first cycles of a new stream are not typical.
-      for (int i = 0; i < 2 && signals.Caught() == 0; ++i) AnalyzeFrame(&dlg);
+      for (int i = 0; i < 2 && signals.Caught() == 0; ++i) AnalyzeFrame(dlg.m_live, dlg.m_frame);
       g_pCapture->pfnBlock = &TimedAccumulate;
 
       std::vector<double> times;
@@ -248,9 +248,9 @@ int main(int argc, char** argv) {
       const double ownBefore = OwnCpuSeconds();
       const double serverBefore = ProcessCpuSeconds(server.ServerPid());
       const auto begin = Clock::now();
-      for (int i = 0; i < cycles && dlg.m_bRunning == 1 && signals.Caught() == 0; ++i) {
+      for (int i = 0; i < cycles && dlg.m_live.m_bRunning == 1 && signals.Caught() == 0; ++i) {
         const auto start = Clock::now();
-        AnalyzeFrame(&dlg);
+        AnalyzeFrame(dlg.m_live, dlg.m_frame);
         // A signal cuts the recording short: that cycle does not count.
         if (signals.Caught() != 0) break;
         times.push_back(Milliseconds(Clock::now() - start));
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
       const double own = OwnCpuSeconds() - ownBefore;
       const double serverCpu = ProcessCpuSeconds(server.ServerPid()) - serverBefore;
 
-      if (dlg.m_bRunning != 1) {
+      if (dlg.m_live.m_bRunning != 1) {
         std::fprintf(stderr, "recording_cycles: a recording failed after %zu cycles\n", times.size());
         status = 1;
       } else if (!times.empty()) {
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
       }
       CaptureClose();
     }
-    FreeFrameBuffer();
+    dlg.m_frame.Release();
   }
   if (status == 0 && signals.Caught() == 0) status = MeasureDevice(cycles, signals);
   SetWaveInDriver(nullptr);

@@ -492,7 +492,7 @@ void QtWindowHost::DeliverPendingClose() {
   PostClose();
 }
 
-void QtWindowHost::EndDialog(int) {
+void QtWindowHost::EndDialog() {
   ended_.store(true);
   for (auto& [id, timer] : timers_) timer->stop();
   window_->SetEnded();

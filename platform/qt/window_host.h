@@ -58,7 +58,7 @@ class QtWindowHost final : public WindowHost {
   void SetTimer(unsigned id, unsigned ms) override;
   void KillTimer(unsigned id) override;
   void PostClose() override;
-  void EndDialog(int result) override;
+  void EndDialog() override;
   void AddTrayIcon(unsigned id, const std::string& tip) override;
   void RemoveTrayIcon(unsigned id) override;
   bool IsSystemTrayAvailable() const override;

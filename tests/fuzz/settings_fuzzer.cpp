@@ -22,26 +22,27 @@
 #include "settings/line_reader.h"
 #include "settings/settings_file.h"
 #include "settings/settings_parser.h"
-#include "settings/settings_values.h"
+#include "settings/choices.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const SettingsValues& got, const SettingsValues& want) {
-  std::fprintf(stderr, "settings fuzzer: %s\n  got  %d %d %d %d %d %d %d\n  want %d %d %d %d %d %d %d\n", what, got.xpos,
-               got.ypos, got.top, got.mode, got.mouse, got.transparent, got.color, want.xpos, want.ypos, want.top,
-               want.mode, want.mouse, want.transparent, want.color);
+[[noreturn]] void Fail(const char* what, const Choices& got, const Choices& want) {
+  std::fprintf(stderr, "settings fuzzer: %s\n  got  %d %d %d %d %d %d %d\n  want %d %d %d %d %d %d %d\n", what, got.windowX,
+               got.windowY, got.topmost, static_cast<int>(got.displayMode), got.clickThrough, static_cast<int>(got.transparency),
+               got.colorScheme, want.windowX, want.windowY, want.topmost, static_cast<int>(want.displayMode),
+               want.clickThrough, static_cast<int>(want.transparency), want.colorScheme);
   std::abort();
 }
 
-void Require(bool condition, const char* what, const SettingsValues& values) {
-  if (!condition) Fail(what, values, SettingsValues{});
+void Require(bool condition, const char* what, const Choices& values) {
+  if (!condition) Fail(what, values, Choices{});
 }
 
 // ---- The model. ----
 
 struct Model {
   int result = kSettingsAllFound;
-  SettingsValues values;
+  Choices values;
 };
 
 std::string TextMode(std::string_view raw) {
@@ -68,53 +69,54 @@ bool NextPiece(std::string_view text, std::size_t& pos, std::string& piece) {
 Model ModelOf(std::string_view raw, Size screen, Size client) {
   static const char* const keys[7] = {"xpos", "ypos", "top", "mode", "mouse", "transparent", "color"};
   Model model;
-  int* slots[7] = {&model.values.xpos, &model.values.ypos,        &model.values.top,  &model.values.mode,
-                   &model.values.mouse, &model.values.transparent, &model.values.color};
+  const Choices d;
+  // The numbers in the order of the lines, from the defaults.
+  int n[7] = {d.windowX,      d.windowY, d.topmost, static_cast<int>(d.displayMode), d.clickThrough,
+              static_cast<int>(d.transparency), d.colorScheme};
   const std::string text = TextMode(raw);
   std::size_t pos = 0;
   std::string piece;
   for (int k = 0; k < 7; ++k) {
     if (!NextPiece(text, pos, piece)) continue;
     const std::size_t at = piece.find(keys[k]);
-    if (at == std::string::npos) return Model{kSettingsKeyMissing, SettingsValues{}};
+    if (at == std::string::npos) return Model{kSettingsKeyMissing, Choices{}};
     // strtoll stops at a NUL; so does the reader, which takes no NUL for a digit.
     const char* start = piece.c_str() + at + std::strlen(keys[k]);
     char* end = nullptr;
     errno = 0;
     const long long number = std::strtoll(start, &end, 10);
     if (end == start) continue;
-    *slots[k] = static_cast<int>(number < INT_MIN ? INT_MIN : number > INT_MAX ? INT_MAX : number);
+    n[k] = static_cast<int>(number < INT_MIN ? INT_MIN : number > INT_MAX ? INT_MAX : number);
   }
-  SettingsValues& v = model.values;
-  const SettingsValues d;
-  if (!(v.xpos > -client.cx && v.xpos < screen.cx - 1)) v.xpos = d.xpos;
-  if (!(v.ypos > -client.cy && v.ypos < screen.cy - 1)) v.ypos = d.ypos;
-  if (v.top != 0 && v.top != 1) v.top = d.top;
-  if (v.mode != 1 && v.mode != 2 && v.mode != 3) v.mode = d.mode;
-  if (v.mouse != 0 && v.mouse != 1) v.mouse = d.mouse;
-  if (!(v.transparent >= 0 && v.transparent <= 5)) v.transparent = d.transparent;
-  if (!(v.color >= 1 && v.color <= 5)) v.color = d.color;
+  if (!(n[0] > -client.cx && n[0] < screen.cx - 1)) n[0] = d.windowX;
+  if (!(n[1] > -client.cy && n[1] < screen.cy - 1)) n[1] = d.windowY;
+  if (n[2] != 0 && n[2] != 1) n[2] = d.topmost;
+  if (n[3] != 1 && n[3] != 2 && n[3] != 3) n[3] = static_cast<int>(d.displayMode);
+  if (n[4] != 0 && n[4] != 1) n[4] = d.clickThrough;
+  if (!(n[5] >= 0 && n[5] <= 5)) n[5] = static_cast<int>(d.transparency);
+  if (!(n[6] >= 1 && n[6] <= 5)) n[6] = d.colorScheme;
+  model.values = Choices{n[0], n[1], n[2], static_cast<DisplayMode>(n[3]), n[4], static_cast<TransparencyLevel>(n[5]), n[6]};
   return model;
 }
 
 // ---- The checks. ----
 
 // What every result must satisfy, whatever the input.
-void CheckRanges(int result, const SettingsValues& v, Size screen, Size client) {
+void CheckRanges(int result, const Choices& v, Size screen, Size client) {
   Require(result == kSettingsAllFound || result == kSettingsKeyMissing || result == kSettingsCannotRead,
           "result is not 0, 1 or 2", v);
-  const SettingsValues d;
+  const Choices d;
   if (result != kSettingsAllFound) {
     Require(v == d, "not every value is its default after a failed read", v);
     return;
   }
-  Require((v.xpos > -client.cx && v.xpos < screen.cx - 1) || v.xpos == d.xpos, "xpos off the screen", v);
-  Require((v.ypos > -client.cy && v.ypos < screen.cy - 1) || v.ypos == d.ypos, "ypos off the screen", v);
-  Require(v.top == 0 || v.top == 1, "top out of range", v);
-  Require(v.mode >= 1 && v.mode <= 3, "mode out of range", v);
-  Require(v.mouse == 0 || v.mouse == 1, "mouse out of range", v);
-  Require(v.transparent >= 0 && v.transparent <= 5, "transparent out of range", v);
-  Require(v.color >= 1 && v.color <= 5, "color out of range", v);
+  Require((v.windowX > -client.cx && v.windowX < screen.cx - 1) || v.windowX == d.windowX, "xpos off the screen", v);
+  Require((v.windowY > -client.cy && v.windowY < screen.cy - 1) || v.windowY == d.windowY, "ypos off the screen", v);
+  Require(v.topmost == 0 || v.topmost == 1, "top out of range", v);
+  Require(static_cast<int>(v.displayMode) >= 1 && static_cast<int>(v.displayMode) <= 3, "mode out of range", v);
+  Require(v.clickThrough == 0 || v.clickThrough == 1, "mouse out of range", v);
+  Require(static_cast<int>(v.transparency) >= 0 && static_cast<int>(v.transparency) <= 5, "transparent out of range", v);
+  Require(v.colorScheme >= 1 && v.colorScheme <= 5, "color out of range", v);
 }
 
 std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -150,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data + 8), size - 8);
   const Model model = ModelOf(text, screen, client);
 
-  SettingsValues inMemory;
+  Choices inMemory;
   LineReader reader(text);
   const int memoryResult = ParseSettings(reader, inMemory);
   if (memoryResult == kSettingsAllFound) ValidateSettings(inMemory, screen, client);
@@ -159,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(inMemory == model.values)) Fail("values from memory differ from the model", inMemory, model.values);
 
   PutInFile(text);
-  SettingsValues fromFile{1, 2, 3, 4, 5, 6, 7};  // the reader must overwrite all of them
+  Choices fromFile{1, 2, 3, DisplayMode{4}, 5, TransparencyLevel{6}, 7};  // the reader must overwrite all of them
   const int fileResult = ReadSettingsFile(MemoryFilePath().c_str(), screen, client, fromFile);
   CheckRanges(fileResult, fromFile, screen, client);
   if (fileResult != model.result) Fail("result from the file differs from the model", fromFile, model.values);

@@ -35,13 +35,13 @@ class SoundCaptureTest : public ::testing::Test {
     SetMessageSink(&RecordWarning);
     driver = CreatePulseWaveInDriver();
     SetWaveInDriver(driver.get());
-    ASSERT_TRUE(AllocateFrameBuffer());
-    dlg.m_bRunning = 1;
+    ASSERT_TRUE(dlg.m_frame.Allocate());
+    dlg.m_live.m_bRunning = 1;
   }
 
   void TearDown() override {
     CaptureClose();
-    FreeFrameBuffer();
+    dlg.m_frame.Release();
     SetWaveInDriver(nullptr);
     driver.reset();
     SetMessageSink(nullptr);
@@ -51,16 +51,16 @@ class SoundCaptureTest : public ::testing::Test {
   void StartServerPlaying(double hz, int amplitude) {
     ASSERT_EQ(server.Start(), "");
     ASSERT_EQ(server.PlayTone(hz, amplitude), "");
-    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame), 0);
     ASSERT_TRUE(g_warnings.empty());
     // The first recording of a new stream may wait for the sink to get going.
-    AnalyzeFrame(&dlg);
-    ASSERT_EQ(dlg.m_bRunning, 1);
+    AnalyzeFrame(dlg.m_live, dlg.m_frame);
+    ASSERT_EQ(dlg.m_live.m_bRunning, 1);
   }
 
   std::vector<float> Levels() const {
     std::vector<float> levels;
-    for (const auto& level : dlg.m_fBandLevel) levels.push_back(level.load());
+    for (const auto& level : dlg.m_live.m_fBandLevel) levels.push_back(level.load());
     return levels;
   }
 
@@ -90,8 +90,8 @@ TEST_P(ToneLevels, BandOfTheToneAndItsNeighboursReadTheWindowedAmplitude) {
   StartServerPlaying(tone.hz, tone.amplitude);
   for (int cycle = 0; cycle < 5; ++cycle) {
     SCOPED_TRACE(cycle);
-    AnalyzeFrame(&dlg);
-    ASSERT_EQ(dlg.m_bRunning, 1);
+    AnalyzeFrame(dlg.m_live, dlg.m_frame);
+    ASSERT_EQ(dlg.m_live.m_bRunning, 1);
     const std::vector<float> levels = Levels();
     for (int band = 0; band < 16; ++band) {
       double expected = 0;
@@ -117,11 +117,11 @@ TEST_F(SoundCaptureTest, RecordsOnAWorkerThreadAfterAnOpenOnAnother) {
   StartServerPlaying(512, 10000);
   std::vector<float> levels;
   std::thread worker([&] {
-    for (int cycle = 0; cycle < 3; ++cycle) AnalyzeFrame(&dlg);
+    for (int cycle = 0; cycle < 3; ++cycle) AnalyzeFrame(dlg.m_live, dlg.m_frame);
     levels = Levels();
   });
   worker.join();
-  ASSERT_EQ(dlg.m_bRunning, 1);
+  ASSERT_EQ(dlg.m_live.m_bRunning, 1);
   ASSERT_EQ(levels.size(), 16u);
   EXPECT_NEAR(levels[7], 10000 * kWindowOffset / 100, 0.03 * 10000 * kWindowOffset / 100);
   EXPECT_NEAR(levels[12], 0.0, 0.05);
@@ -132,7 +132,7 @@ TEST_F(SoundCaptureTest, RecordsOnAWorkerThreadAfterAnOpenOnAnother) {
 TEST_F(SoundCaptureTest, SilenceReadsZeroInEveryBand) {
   StartServerPlaying(512, 0);
   for (int cycle = 0; cycle < 3; ++cycle) {
-    AnalyzeFrame(&dlg);
+    AnalyzeFrame(dlg.m_live, dlg.m_frame);
     for (int band = 0; band < 16; ++band) EXPECT_NEAR(Levels()[band], 0.0, 0.05) << "band " << band;
   }
 }
@@ -144,19 +144,19 @@ int AnalyzeWhile(CTessalyDlg& dlg, pid_t server, int signal) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     kill(server, signal);
   });
-  const int result = AnalyzeFrame(&dlg);
+  const int result = AnalyzeFrame(dlg.m_live, dlg.m_frame);
   saboteur.join();
   return result;
 }
 
 TEST_F(SoundCaptureTest, ServerKilledDuringARecordingClosesTheCaptureAndFailsTheCycle) {
   StartServerPlaying(512, 10000);
-  for (auto& level : dlg.m_fBandLevel) level = 7.0f;
+  for (auto& level : dlg.m_live.m_fBandLevel) level = 7.0f;
   EXPECT_EQ(AnalyzeWhile(dlg, server.ServerPid(), SIGKILL), 1) << "the worker then asks to close";
-  EXPECT_EQ(dlg.m_bRunning, 0);
+  EXPECT_EQ(dlg.m_live.m_bRunning, 0);
   EXPECT_EQ(g_pCapture, nullptr);
   EXPECT_EQ(g_bCaptureOpen, 0);
-  for (const auto& level : dlg.m_fBandLevel) EXPECT_EQ(level.load(), 7.0f);
+  for (const auto& level : dlg.m_live.m_fBandLevel) EXPECT_EQ(level.load(), 7.0f);
   EXPECT_TRUE(g_warnings.empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(SoundCaptureTest, ServerThatStopsAnsweringFailsTheRecordingAfterSeconds) 
   const auto waited = std::chrono::steady_clock::now() - start;
   kill(server.ServerPid(), SIGCONT);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(dlg.m_bRunning, 0);
+  EXPECT_EQ(dlg.m_live.m_bRunning, 0);
   EXPECT_EQ(g_pCapture, nullptr);
   // A slow start of the server must not count as a failure.
   EXPECT_GE(waited, std::chrono::seconds(5));
@@ -175,7 +175,7 @@ TEST_F(SoundCaptureTest, ServerThatStopsAnsweringFailsTheRecordingAfterSeconds) 
 
 // The first samples of each recording, for the ramp test below.
 std::vector<std::int16_t> g_taken;
-int TakeFirstBlock(const std::int16_t* samples, unsigned count) {
+int TakeFirstBlock(void*, const std::int16_t* samples, unsigned count) {
   g_taken.assign(samples, samples + count);
   return 1;
 }
@@ -209,7 +209,7 @@ TEST_F(SoundCaptureTest, ARecordingAfterAPauseBeginsWithTheSoundOfItsStart) {
     std::fclose(file);
   }
   ASSERT_EQ(server.PlayFile(ramp), "");
-  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock), 0);
+  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock, nullptr), 0);
   ASSERT_EQ(CaptureRun(), 0);  // a new stream may be slow to begin
 
   struct Recording {
@@ -242,7 +242,7 @@ TEST_F(SoundCaptureTest, NoServerMeansNoSoundCard) {
   ASSERT_EQ(server.Start(), "");
   const std::string socket = "unix:" + server.Directory() + "/nobody-here";
   setenv("PULSE_SERVER", socket.c_str(), 1);
-  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 1);
+  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame), 1);
   EXPECT_EQ(g_warnings, std::vector<std::string>{"电脑没有声卡"});
   EXPECT_EQ(g_pCapture, nullptr);
 }

@@ -90,7 +90,7 @@ class FakeWindowHost : public WindowHost {
     ++killTimerCalls;
   }
   void PostClose() override { ++closeRequests; }
-  void EndDialog(int result) override { dialogResult = result; }
+  void EndDialog() override { dialogEnded = true; }
   void AddTrayIcon(unsigned id, const std::string& tip) override {
     trayIconId = id;
     trayTip = tip;
@@ -138,7 +138,7 @@ class FakeWindowHost : public WindowHost {
   std::atomic<unsigned> timerMs{0};
   int killTimerCalls = 0;
   std::atomic<int> closeRequests{0};
-  std::optional<int> dialogResult;
+  bool dialogEnded = false;
   std::optional<unsigned> trayIconId;
   std::string trayTip;
   bool trayAvailable = true;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "analysis/fft.h"
-#include "analysis/pi.h"
 
 namespace {
 

@@ -21,14 +21,14 @@ class AnalyzeFrameTest : public ::testing::Test {
   void SetUp() override {
     SetMessageSink(&IgnoreWarning);
     SetWaveInDriver(&driver);
-    ASSERT_TRUE(AllocateFrameBuffer());
-    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
-    dlg.m_bRunning = 1;
-    for (auto& level : dlg.m_fBandLevel) level = 7.0f;
+    ASSERT_TRUE(dlg.m_frame.Allocate());
+    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame), 0);
+    dlg.m_live.m_bRunning = 1;
+    for (auto& level : dlg.m_live.m_fBandLevel) level = 7.0f;
   }
   void TearDown() override {
     CaptureClose();
-    FreeFrameBuffer();
+    dlg.m_frame.Release();
     SetWaveInDriver(nullptr);
     SetMessageSink(nullptr);
   }
@@ -49,25 +49,25 @@ std::int16_t ToneAfterLead(std::int64_t i) {
 TEST_F(AnalyzeFrameTest, RecordsAFrameAndWritesTheBandLevels) {
   driver.samples = &ToneAfterLead;
   for (int cycle = 0; cycle < 2; ++cycle) {
-    AnalyzeFrame(&dlg);
-    EXPECT_EQ(g_nFrameFill, kFrameSamples);
+    AnalyzeFrame(dlg.m_live, dlg.m_frame);
+    EXPECT_EQ(dlg.m_frame.Fill(), kFrameSamples);
     for (int band = 0; band < 16; ++band) {
       const double expected = band == 7 ? 100 * kWindowOffset : band == 6 || band == 8 ? 50 * kWindowCosine : 0.0;
-      EXPECT_NEAR(dlg.m_fBandLevel[band].load(), expected, 0.01) << "band " << band;
+      EXPECT_NEAR(dlg.m_live.m_fBandLevel[band].load(), expected, 0.01) << "band " << band;
     }
   }
-  EXPECT_EQ(dlg.m_bRunning, 1);
+  EXPECT_EQ(dlg.m_live.m_bRunning, 1);
   EXPECT_EQ(host.closeRequests, 0);
   EXPECT_NE(g_pCapture, nullptr);
 }
 
 TEST_F(AnalyzeFrameTest, FailedRecordingStopsTheWorkerAndReportsIt) {
   driver.breakAfterBuffers = 0;
-  EXPECT_EQ(AnalyzeFrame(&dlg), 1);
-  EXPECT_EQ(dlg.m_bRunning, 0);
+  EXPECT_EQ(AnalyzeFrame(dlg.m_live, dlg.m_frame), 1);
+  EXPECT_EQ(dlg.m_live.m_bRunning, 0);
   EXPECT_EQ(g_pCapture, nullptr);
   EXPECT_EQ(driver.OpenDevices(), 0);
-  for (auto& level : dlg.m_fBandLevel) EXPECT_EQ(level.load(), 7.0f) << "levels keep their values";
+  for (auto& level : dlg.m_live.m_fBandLevel) EXPECT_EQ(level.load(), 7.0f) << "levels keep their values";
 }
 
 }  // namespace

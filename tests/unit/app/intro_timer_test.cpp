@@ -21,7 +21,7 @@ struct Ticks {
   int plain = 0;  // written only by the callbacks; read after the kill
 };
 
-void Tick(unsigned id, unsigned, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
+void Tick(unsigned id, std::uintptr_t user) {
   auto* ticks = reinterpret_cast<Ticks*>(user);
   if (ticks->inside.fetch_add(1) != 0) ticks->overlapped = true;
   ++ticks->plain;
@@ -35,7 +35,7 @@ void Tick(unsigned id, unsigned, std::uintptr_t user, std::uintptr_t, std::uintp
 TEST(IntroTimer, CallsAboutEveryPeriodWithItsUserValueUntilKilled) {
   Ticks ticks;
   const auto start = Clock::now();
-  const unsigned id = TimeSetEvent(10, 1, &Tick, reinterpret_cast<std::uintptr_t>(&ticks));
+  const unsigned id = TimeSetEvent(10, &Tick, reinterpret_cast<std::uintptr_t>(&ticks));
   ASSERT_NE(id, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(205));
   TimeKillEvent(id);
@@ -56,8 +56,8 @@ TEST(IntroTimer, CallsAboutEveryPeriodWithItsUserValueUntilKilled) {
 
 TEST(IntroTimer, TimersHaveDistinctIdsAndKillingOneLeavesTheOther) {
   Ticks a, b;
-  const unsigned idA = TimeSetEvent(10, 1, &Tick, reinterpret_cast<std::uintptr_t>(&a));
-  const unsigned idB = TimeSetEvent(10, 1, &Tick, reinterpret_cast<std::uintptr_t>(&b));
+  const unsigned idA = TimeSetEvent(10, &Tick, reinterpret_cast<std::uintptr_t>(&a));
+  const unsigned idB = TimeSetEvent(10, &Tick, reinterpret_cast<std::uintptr_t>(&b));
   ASSERT_NE(idA, 0u);
   ASSERT_NE(idB, 0u);
   EXPECT_NE(idA, idB);
@@ -73,7 +73,7 @@ TEST(IntroTimer, TimersHaveDistinctIdsAndKillingOneLeavesTheOther) {
 TEST(IntroTimer, CanBeKilledFromItsOwnCallback) {
   Ticks ticks;
   ticks.killFromInside = true;
-  const unsigned id = TimeSetEvent(10, 1, &Tick, reinterpret_cast<std::uintptr_t>(&ticks));
+  const unsigned id = TimeSetEvent(10, &Tick, reinterpret_cast<std::uintptr_t>(&ticks));
   ASSERT_NE(id, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(80));
   EXPECT_EQ(ticks.calls.load(), 1);

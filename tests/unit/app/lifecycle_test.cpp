@@ -85,13 +85,13 @@ TEST_F(Lifecycle, CaptureThatCannotOpenEndsTheProgramLeavingNothingBehind) {
       EXPECT_FALSE(dlg.OnInitDialog());
       EXPECT_EQ(Warnings(), std::vector<std::string>{c.message});
       EXPECT_FALSE(window.trayIconId.has_value());
-      EXPECT_EQ(window.dialogResult, 2);
+      EXPECT_TRUE(window.dialogEnded);
       EXPECT_FALSE(window.visible);
       EXPECT_EQ(window.presentCount.load(), 0);
       EXPECT_FALSE(dlg.m_workerThread.joinable());
-      EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
+      EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
+      EXPECT_EQ(dlg.m_frame.Samples(), nullptr);
     }
-    EXPECT_EQ(FrameBuffer, nullptr);
     EXPECT_EQ(g_bCaptureOpen, 0);
     EXPECT_EQ(driver.OpenDevices(), 0);
     EXPECT_TRUE(WorkingDirectoryEmpty()) << "the settings file was written";
@@ -103,22 +103,22 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   ASSERT_TRUE(dlg.OnInitDialog());
 
   // Before the worker writes anything.
-  for (const auto& level : dlg.m_fBandLevel) EXPECT_EQ(std::bit_cast<std::uint32_t>(level.load()), 0x41B1C28Fu);
+  for (const auto& level : dlg.m_live.m_fBandLevel) EXPECT_EQ(std::bit_cast<std::uint32_t>(level.load()), 0x41B1C28Fu);
   EXPECT_TRUE(host.skipTaskbar);
   ASSERT_TRUE(host.trayIconId.has_value());
   EXPECT_EQ(*host.trayIconId, static_cast<unsigned>(IDI_APP));
   EXPECT_EQ(host.trayTip, "Tessaly");
   EXPECT_EQ(host.opacity.load(), 255);
-  for (int row = 0; row < kBandRows; ++row) EXPECT_STREQ(dlg.m_szIntroPattern[row], g_szIntroPicture[row]);
-  EXPECT_EQ(dlg.m_bIntro.load(), 1);
-  EXPECT_EQ(dlg.m_bRunning.load(), 1);
-  EXPECT_NE(dlg.m_bWorkerRunning.load(), 0u);
-  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
-  EXPECT_EQ(dlg.m_nCycleMs.load(), 0u);
+  for (int row = 0; row < kBandRows; ++row) EXPECT_STREQ(dlg.m_painter.m_szIntroPattern[row], g_szIntroPicture[row]);
+  EXPECT_EQ(dlg.m_live.m_bIntro.load(), 1);
+  EXPECT_EQ(dlg.m_live.m_bRunning.load(), 1);
+  EXPECT_NE(dlg.m_live.m_bWorkerRunning.load(), 0u);
+  EXPECT_EQ(dlg.m_painter.m_bFullScreen.load(), 0);
+  EXPECT_EQ(dlg.m_live.m_nCycleMs.load(), 0u);
   // Hidden until the modal run shows it.
   EXPECT_FALSE(host.visible);
   EXPECT_EQ(g_bCaptureOpen, 1);
-  EXPECT_NE(FrameBuffer, nullptr);
+  EXPECT_NE(dlg.m_frame.Samples(), nullptr);
   EXPECT_TRUE(WorkingDirectoryEmpty()) << "start-up wrote a file";
 
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -127,7 +127,7 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   const auto closing = Clock::now();
   dlg.OnClose();
   EXPECT_LT(MsSince(closing), 400) << "the close waited longer than the worker needed";
-  EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
+  EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
   EXPECT_FALSE(dlg.m_workerThread.joinable());
   EXPECT_FALSE(host.trayIconId.has_value());
   EXPECT_TRUE(std::filesystem::exists(dir_ / "tessaly.ini"));
@@ -137,8 +137,8 @@ TEST_F(Lifecycle, StartUpPreparesEverythingAndCloseDuringTheIntroReleasesIt) {
   EXPECT_EQ(driver.CallCount(Op::Start), 0) << "a recording ran during the intro";
   EXPECT_EQ(g_bCaptureOpen, 0);
   EXPECT_EQ(driver.OpenDevices(), 0);
-  EXPECT_EQ(FrameBuffer, nullptr);
-  EXPECT_EQ(host.dialogResult, 2);
+  EXPECT_EQ(dlg.m_frame.Samples(), nullptr);
+  EXPECT_TRUE(host.dialogEnded);
   EXPECT_FALSE(SleepsInterrupted());
   // Where the settings placed it (read only now: the presents move it too).
   EXPECT_EQ(host.rect, (Rect{50, 50, 350, 200}));
@@ -162,8 +162,8 @@ TEST_F(Lifecycle, CloseWaitsForTheWorkerAtMost1200MsThenEndsItAndJoins) {
     FakeWindowHost window;
     CTessalyDlg dlg(&window);
     std::atomic<bool> interrupted{false};
-    dlg.m_bRunning.store(1);
-    dlg.m_bWorkerRunning.store(1);
+    dlg.m_live.m_bRunning.store(1);
+    dlg.m_live.m_bWorkerRunning.store(1);
     dlg.m_workerThread = std::thread([&dlg, &interrupted, ms = c.workerMs] {
       if (ms != 0) {
         interrupted = SleepMs(ms);
@@ -172,7 +172,7 @@ TEST_F(Lifecycle, CloseWaitsForTheWorkerAtMost1200MsThenEndsItAndJoins) {
         }
         interrupted = true;
       }
-      dlg.m_bWorkerRunning.store(0);
+      dlg.m_live.m_bWorkerRunning.store(0);
     });
 
     const auto closing = Clock::now();
@@ -181,11 +181,11 @@ TEST_F(Lifecycle, CloseWaitsForTheWorkerAtMost1200MsThenEndsItAndJoins) {
     EXPECT_GE(took, c.minMs);
     EXPECT_LE(took, c.maxMs);
     EXPECT_FALSE(dlg.m_workerThread.joinable());
-    EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
+    EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
     EXPECT_EQ(interrupted.load(), c.workerMs == 0);
     // Later sleeps are whole again.
     EXPECT_FALSE(SleepsInterrupted());
-    EXPECT_EQ(window.dialogResult, 2);
+    EXPECT_TRUE(window.dialogEnded);
   }
 }
 

@@ -42,38 +42,38 @@ struct Script {
 };
 Script* g_script = nullptr;
 
-void DrawBackground(MainWindowState* dlg) {
+void DrawBackground(CTessalyDlg* dlg) {
   g_script->introTicksAtBackground = g_script->introTicks.load();
   ++g_script->backgrounds;
-  dlg->m_dcBack.FillSolidRect(dlg->m_rcMeter, 0x1E1E1E);
+  dlg->m_painter.m_dcBack.FillSolidRect(dlg->m_painter.m_rcMeter, 0x1E1E1E);
 }
 
-void IntroStep(unsigned, unsigned, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
-  auto* dlg = reinterpret_cast<MainWindowState*>(user);
-  if (dlg->m_bIntro.load() != 1) return;
+void IntroStep(unsigned, std::uintptr_t user) {
+  auto* dlg = reinterpret_cast<CTessalyDlg*>(user);
+  if (dlg->m_live.m_bIntro.load() != 1) return;
   if (++g_script->introTicks == g_script->introTicksToFinish) {
     g_script->introEnd = Clock::now();
-    dlg->m_bIntro.store(0);
+    dlg->m_live.m_bIntro.store(0);
   }
 }
 
 FakeWindowHost* g_host = nullptr;
 
-int Analyze(MainWindowState* dlg) {
+int Analyze(CTessalyDlg* dlg) {
   Script& s = *g_script;
   const std::size_t cycle = s.cycleMsSeen.size();
   if (cycle == 0) {
     s.firstCycle = Clock::now();
     s.introTicksAtFirstCycle = s.introTicks.load();
   }
-  s.cycleMsSeen.push_back(dlg->m_nCycleMs.load());
+  s.cycleMsSeen.push_back(dlg->m_live.m_nCycleMs.load());
   s.timerMsSeen.push_back(g_host->timerMs.load());
-  s.backPixelSeen.push_back(dlg->m_dcBack.Pixel(150, 75));
+  s.backPixelSeen.push_back(dlg->m_painter.m_dcBack.Pixel(150, 75));
   s.clock += s.cycleMs.at(cycle);
   // The last scripted cycle stops the worker: as a failed recording does
   // when failLastCycle is set, or as a close does otherwise.
   if (cycle + 1 == s.cycleMs.size()) {
-    dlg->m_bRunning.store(0);
+    dlg->m_live.m_bRunning.store(0);
     return s.failLastCycle ? 1 : 0;
   }
   return 0;
@@ -86,10 +86,10 @@ class Worker : public ::testing::Test {
   Worker() {
     g_script = &script;
     g_host = &host;
-    CreateDrawingResources(&dlg);
-    dlg.m_bIntro.store(1);
-    dlg.m_bRunning.store(1);
-    dlg.m_bWorkerRunning.store(1);
+    CreateDrawingResources(dlg.m_painter);
+    dlg.m_live.m_bIntro.store(1);
+    dlg.m_live.m_bRunning.store(1);
+    dlg.m_live.m_bWorkerRunning.store(1);
   }
   ~Worker() override {
     if (thread.joinable()) thread.join();
@@ -100,17 +100,17 @@ class Worker : public ::testing::Test {
   void Start() {
     started = Clock::now();
     // The program's own steps, with the intro, the analysis and the clock scripted.
-    WorkerSteps steps = ProgramWorkerSteps();
-    steps.drawIntroBackground = &DrawBackground;
+    WorkerSteps steps = ProgramWorkerSteps(dlg);
+    steps.drawIntroBackground = [this] { DrawBackground(&dlg); };
     steps.introStep = &IntroStep;
-    steps.analyzeFrame = &Analyze;
+    steps.analyzeFrame = [this] { return Analyze(&dlg); };
     steps.tickCount = &ScriptClock;
-    thread = std::thread([this, steps] { RunWorker(&dlg, steps); });
+    thread = std::thread([this, steps] { RunWorker(dlg.m_live, steps); });
   }
   // Clears the run flag and returns the milliseconds until the worker ended.
   long long CloseAndTime() {
     const auto closed = Clock::now();
-    dlg.m_bRunning.store(0);
+    dlg.m_live.m_bRunning.store(0);
     thread.join();
     return MsBetween(closed, Clock::now());
   }
@@ -145,8 +145,8 @@ TEST_F(Worker, PlaysTheIntroHoldsTwoSecondsArmsTheTimerThenAveragesEveryTenCycle
 
   const std::vector<std::uint32_t> expectedSeen = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 45, 45, 45, 45, 45, 45, 45, 45, 45, 45};
   EXPECT_EQ(script.cycleMsSeen, expectedSeen);
-  EXPECT_EQ(dlg.m_nCycleMs.load(), 41u);
-  EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
+  EXPECT_EQ(dlg.m_live.m_nCycleMs.load(), 41u);
+  EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
 }
 
 TEST_F(Worker, AFailedCycleAsksTheWindowToCloseOnce) {
@@ -158,8 +158,8 @@ TEST_F(Worker, AFailedCycleAsksTheWindowToCloseOnce) {
     script.cycleMsSeen.clear();
     script.introTicks = 0;
     host.closeRequests = 0;
-    dlg.m_bIntro.store(1);
-    dlg.m_bRunning.store(1);
+    dlg.m_live.m_bIntro.store(1);
+    dlg.m_live.m_bRunning.store(1);
     Start();
     thread.join();
     EXPECT_EQ(script.cycleMsSeen.size(), 3u);
@@ -174,7 +174,7 @@ TEST_F(Worker, CloseDuringTheIntroEndsWithoutAnyCycleButStillArmsTheTimer) {
   EXPECT_GT(script.introTicks.load(), 0);
   EXPECT_TRUE(script.cycleMsSeen.empty());
   EXPECT_EQ(host.timerMs.load(), 45u);
-  EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
+  EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
 }
 
 TEST_F(Worker, CloseDuringTheHoldIsSeenWithinOneHoldStep) {
@@ -183,7 +183,7 @@ TEST_F(Worker, CloseDuringTheHoldIsSeenWithinOneHoldStep) {
   std::this_thread::sleep_for(milliseconds(400));
   EXPECT_LE(CloseAndTime(), 50 + 100);
   EXPECT_TRUE(script.cycleMsSeen.empty());
-  EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
+  EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
 }
 
 }  // namespace

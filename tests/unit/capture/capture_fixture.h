@@ -29,8 +29,8 @@ class CaptureTest : public ::testing::Test {
     SetWaveInDriver(&driver);
     ResetSleepInterrupt();
     FailCaptureAllocation(0);
-    ASSERT_TRUE(AllocateFrameBuffer());
-    g_nFrameFill = 0;
+    ASSERT_TRUE(frame.Allocate());
+    frame.Restart();
   }
 
   void TearDown() override {
@@ -39,7 +39,7 @@ class CaptureTest : public ::testing::Test {
     SetWaveInDriver(nullptr);
     SetMessageSink(nullptr);
     FailCaptureAllocation(0);
-    FreeFrameBuffer();
+    frame.Release();
   }
 
   // The module holds no record and no open flag.
@@ -49,4 +49,6 @@ class CaptureTest : public ::testing::Test {
   }
 
   ScriptedWaveInDriver driver;
+  // What the recordings fill.
+  FrameBuffer frame;
 };

@@ -17,7 +17,7 @@ TEST_F(CaptureTest, PlansBuffersAndFormatForEachRate) {
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(c.rate);
-    ASSERT_EQ(CaptureOpen(c.rate, &AccumulateSamples), 0);
+    ASSERT_EQ(CaptureOpen(c.rate, &AccumulateSamples, &frame), 0);
     const CaptureContext& capture = *g_pCapture;
     EXPECT_EQ(capture.nSamplesPerBlock, 100);
     EXPECT_EQ(capture.nBytesPerBlock, 200);
@@ -26,6 +26,7 @@ TEST_F(CaptureTest, PlansBuffersAndFormatForEachRate) {
     EXPECT_EQ(capture.nBytesPerBuffer, c.bytesPerBuffer);
     EXPECT_EQ(capture.dSampleRate, c.rate);
     EXPECT_EQ(capture.pfnBlock, &AccumulateSamples);
+    EXPECT_EQ(capture.pConsumer, &frame);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(capture.pHeaders[i].bufferLength, static_cast<std::uint32_t>(c.bytesPerBuffer));
       EXPECT_EQ(capture.pHeaders[i].user, static_cast<std::uintptr_t>(i));
@@ -56,7 +57,7 @@ TEST_F(CaptureTest, AcceptsRatesFrom1kHzTo200kHzOnly) {
     SCOPED_TRACE(c.rate);
     Warnings().clear();
     const int opensBefore = driver.CallCount(Op::Open);
-    EXPECT_EQ(CaptureOpen(c.rate, &AccumulateSamples), c.result);
+    EXPECT_EQ(CaptureOpen(c.rate, &AccumulateSamples, &frame), c.result);
     if (c.result == 0) {
       EXPECT_TRUE(Warnings().empty());
       CaptureClose();
@@ -70,22 +71,22 @@ TEST_F(CaptureTest, AcceptsRatesFrom1kHzTo200kHzOnly) {
 
 TEST_F(CaptureTest, NoDeviceIsReportedBeforeAnythingElse) {
   driver.deviceCount = 0;
-  EXPECT_EQ(CaptureOpen(500.0, &AccumulateSamples), 1);  // the device check comes before the rate check
+  EXPECT_EQ(CaptureOpen(500.0, &AccumulateSamples, &frame), 1);  // the device check comes before the rate check
   EXPECT_EQ(Warnings(), std::vector<std::string>{"电脑没有声卡"});
   EXPECT_EQ(driver.CallCount(Op::Open), 0);
   ExpectClosed();
 }
 
 TEST_F(CaptureTest, SecondOpenIsRefusedAndTheOpenCaptureStillWorks) {
-  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 0);
   CaptureContext* first = g_pCapture.get();
-  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 1);
+  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 1);
   EXPECT_EQ(Warnings(), std::vector<std::string>{"请先关闭声卡，再打开。"});
   EXPECT_EQ(g_pCapture.get(), first);
   EXPECT_EQ(driver.CallCount(Op::Open), 1);
 
   EXPECT_EQ(CaptureRun(), 0);
-  EXPECT_EQ(g_nFrameFill, kFrameSamples);
+  EXPECT_EQ(frame.Fill(), kFrameSamples);
   CaptureClose();
   ExpectClosed();
   EXPECT_EQ(driver.CallCount(Op::Close), 1);
@@ -93,25 +94,25 @@ TEST_F(CaptureTest, SecondOpenIsRefusedAndTheOpenCaptureStillWorks) {
 
 TEST_F(CaptureTest, BusyDeviceIsReportedAndALaterOpenMayRetry) {
   driver.FailCall(Op::Open, 1, kWaveInAllocated);
-  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 1);
+  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 1);
   EXPECT_EQ(Warnings(), std::vector<std::string>{"其他程序正在使用声卡，请关闭其他程序"});
   ExpectClosed();
   EXPECT_EQ(driver.CallCount(Op::Reset), 0) << "no device was held";
   EXPECT_EQ(driver.CallCount(Op::Close), 0);
 
   Warnings().clear();
-  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 0);
   EXPECT_TRUE(Warnings().empty());
   EXPECT_EQ(g_nCaptureCloseCount, 0);
 }
 
 TEST_F(CaptureTest, RecordThatCannotBeAllocatedIsReported) {
   FailCaptureAllocation(1);
-  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 1);
+  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 1);
   EXPECT_EQ(Warnings(), std::vector<std::string>{"开辟内存失败"});
   ExpectClosed();
   EXPECT_EQ(driver.CallCount(Op::Open), 0);
-  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0) << "the open flag was cleared again";
+  EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 0) << "the open flag was cleared again";
 }
 
 // Failures after the record exists: silent (except the busy device), and the
@@ -140,7 +141,7 @@ TEST_F(CaptureTest, SetUpFailuresCloseWhatWasMadeSilently) {
     FailCaptureAllocation(c.failAllocation);
     if (c.failNth > 0) driver.FailCall(c.failOp, c.failNth, c.failResult);
 
-    EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 1);
+    EXPECT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 1);
     EXPECT_TRUE(Warnings().empty());
     ExpectClosed();
     EXPECT_EQ(g_nCaptureStage, c.stage);
@@ -163,7 +164,7 @@ TEST_F(CaptureTest, SetUpFailuresCloseWhatWasMadeSilently) {
 }
 
 TEST_F(CaptureTest, SecondCloseChangesNothing) {
-  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 0);
   EXPECT_EQ(g_bCaptureOpen, 1);
   CaptureClose();
   ExpectClosed();
@@ -177,7 +178,7 @@ TEST_F(CaptureTest, SecondCloseChangesNothing) {
   EXPECT_EQ(driver.CallCount(Op::Reset), 1);
   EXPECT_EQ(driver.CallCount(Op::Close), 1);
 
-  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0) << "a new record starts a new count";
+  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 0) << "a new record starts a new count";
   EXPECT_EQ(g_nCaptureCloseCount, 0);
   EXPECT_EQ(g_nCaptureStage, 3);
 }

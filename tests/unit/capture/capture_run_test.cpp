@@ -28,7 +28,7 @@ int BufferOf(const std::int16_t* samples) {
   return -1;
 }
 
-int RecordBlock(const std::int16_t* samples, unsigned count) {
+int RecordBlock(void*, const std::int16_t* samples, unsigned count) {
   g_deliveries.push_back({BufferOf(samples), samples[0], count});
   return g_deliveries.size() >= g_stopAfter ? 1 : 0;
 }
@@ -39,7 +39,7 @@ class CaptureRunTest : public CaptureTest {
     CaptureTest::SetUp();
     driver.samples = &Ramp;
     g_deliveries.clear();
-    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+    ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 0);
     driver.calls.clear();
   }
 
@@ -54,10 +54,10 @@ TEST_F(CaptureRunTest, FillsTheFrameAndStopsOnBlock11OfTheFirstBuffer) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     driver.calls.clear();
-    g_nFrameFill = 0;
+    frame.Restart();
     EXPECT_EQ(CaptureRun(), 0);
-    EXPECT_EQ(g_nFrameFill, kFrameSamples);
-    for (int i = 0; i < kFrameSamples; ++i) ASSERT_EQ(FrameBuffer[i], static_cast<float>(i)) << i;
+    EXPECT_EQ(frame.Fill(), kFrameSamples);
+    for (int i = 0; i < kFrameSamples; ++i) ASSERT_EQ(frame.Samples()[i], static_cast<float>(i)) << i;
 
     // All four queued in order, started, buffer 0 queued again after its
     // blocks, then reset.
@@ -120,7 +120,7 @@ TEST_F(CaptureRunTest, DeviceFailuresInARun) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (g_pCapture == nullptr) {
-      ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+      ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &frame), 0);
     }
     driver.calls.clear();
     g_deliveries.clear();

@@ -24,7 +24,7 @@ def test_the_tree_follows_the_layers(layers, source_root):
     ("render/a.cpp", "app/tessaly_dlg.h", True),
     ("analysis/a.cpp", "render/intro.h", True),
     ("capture/a.cpp", "analysis/frame_buffer.h", True),
-    ("settings/a.cpp", "state/main_window_state.h", True),
+    ("settings/a.cpp", "state/live_values.h", True),
     ("platform/a.h", "platform/qt/meter_window.h", True),
     ("platform/qt/a.cpp", "platform/pulse/recorder.h", True),
     ("app/a.cpp", "platform/qt/window_host.h", True),

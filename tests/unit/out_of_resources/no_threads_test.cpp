@@ -18,7 +18,7 @@
 
 namespace {
 
-void NoStep(unsigned, unsigned, std::uintptr_t, std::uintptr_t, std::uintptr_t) {}
+void NoStep(unsigned, std::uintptr_t) {}
 
 std::atomic<int> g_backgrounds{0};
 std::atomic<int> g_cycles{0};
@@ -64,7 +64,7 @@ int RunWithoutThreads() {
   if (::pipe(pipeFds) != 0) return kLimitNotSet;
   const int savedStderr = ::dup(2);
   ::dup2(pipeFds[1], 2);
-  const unsigned id = TimeSetEvent(10, 1, &NoStep, 0);
+  const unsigned id = TimeSetEvent(10, &NoStep, 0);
   ::dup2(savedStderr, 2);
   ::close(pipeFds[1]);
   char text[256] = {};
@@ -78,28 +78,28 @@ int RunWithoutThreads() {
 
   FakeWindowHost host;
   CTessalyDlg dlg(&host);
-  dlg.m_bIntro.store(1);
-  dlg.m_bRunning.store(1);
-  dlg.m_bWorkerRunning.store(1);
+  dlg.m_live.m_bIntro.store(1);
+  dlg.m_live.m_bRunning.store(1);
+  dlg.m_live.m_bWorkerRunning.store(1);
   WorkerSteps steps;
-  steps.drawIntroBackground = [](MainWindowState*) { ++g_backgrounds; };
+  steps.drawIntroBackground = [] { ++g_backgrounds; };
   steps.introStep = &NoStep;
-  steps.analyzeFrame = [](MainWindowState* state) {
-    if (++g_cycles == 3) state->m_bRunning.store(0);
+  steps.analyzeFrame = [&dlg] {
+    if (++g_cycles == 3) dlg.m_live.m_bRunning.store(0);
     return 0;
   };
   steps.tickCount = [] { return g_clock += 45; };
-  steps.clearMeter = [](MainWindowState*) { ++g_clears; };
-  steps.armRedrawTimer = [](MainWindowState*, unsigned ms) { g_redrawMs = ms; };
-  steps.requestClose = [](MainWindowState*) { ++g_closeRequests; };
-  RunWorker(&dlg, steps);
+  steps.clearMeter = [] { ++g_clears; };
+  steps.armRedrawTimer = [](unsigned ms) { g_redrawMs = ms; };
+  steps.requestClose = [] { ++g_closeRequests; };
+  RunWorker(dlg.m_live, steps);
 
-  if (dlg.m_bIntro.load() != 0) return kIntroNotSkipped;
+  if (dlg.m_live.m_bIntro.load() != 0) return kIntroNotSkipped;
   if (g_backgrounds != 1) return kNoIntroBackground;
   if (g_cycles != 3) return kCyclesDidNotRun;
   if (g_clears != 1) return kMeterNotCleared;
   if (g_redrawMs != 45) return kNoRedrawTimer;
-  if (dlg.m_bWorkerRunning.load() != 0) return kWorkerNotEnded;
+  if (dlg.m_live.m_bWorkerRunning.load() != 0) return kWorkerNotEnded;
   if (g_closeRequests != 0) return kCloseRequested;
   return kAllWell;
 }

@@ -44,7 +44,6 @@ class OutOfMemory : public InWorkingDirectory {
   void TearDown() override {
     FailNothrowArraysOf(0);
     CaptureClose();
-    FreeFrameBuffer();
     SetWaveInDriver(nullptr);
     SetMessageSink(nullptr);
     InWorkingDirectory::TearDown();
@@ -66,13 +65,13 @@ TEST_F(OutOfMemory, NoFrameEndsStartUpLikeACaptureThatCannotOpen) {
     EXPECT_EQ(stderrText, "tessaly: out of memory for the recording frame\n");
     EXPECT_TRUE(Warnings().empty());
     EXPECT_FALSE(window.trayIconId.has_value());
-    EXPECT_EQ(window.dialogResult, 2);
+    EXPECT_TRUE(window.dialogEnded);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(window.presentCount.load(), 0);
     EXPECT_FALSE(dlg.m_workerThread.joinable());
-    EXPECT_EQ(dlg.m_bWorkerRunning.load(), 0u);
+    EXPECT_EQ(dlg.m_live.m_bWorkerRunning.load(), 0u);
+    EXPECT_EQ(dlg.m_frame.Samples(), nullptr);
   }
-  EXPECT_EQ(FrameBuffer, nullptr);
   EXPECT_EQ(g_bCaptureOpen, 0);
   EXPECT_EQ(driver.CallCount(Op::Open), 0) << "the capture was opened without a frame to fill";
   EXPECT_TRUE(std::filesystem::is_empty(dir_)) << "the settings file was written";
@@ -81,37 +80,37 @@ TEST_F(OutOfMemory, NoFrameEndsStartUpLikeACaptureThatCannotOpen) {
 TEST_F(OutOfMemory, NoSpectrumStorageFailsTheCycleAndStopsTheWorker) {
   FakeWindowHost host;
   CTessalyDlg dlg(&host);
-  ASSERT_TRUE(AllocateFrameBuffer());
-  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+  ASSERT_TRUE(dlg.m_frame.Allocate());
+  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame), 0);
   driver.samples = [](std::int64_t i) { return static_cast<std::int16_t>((i * 7919) % 20000 - 10000); };
-  dlg.m_bRunning = 1;
-  for (auto& level : dlg.m_fBandLevel) level = 7.0f;
+  dlg.m_live.m_bRunning = 1;
+  for (auto& level : dlg.m_live.m_fBandLevel) level = 7.0f;
 
   FailNothrowArraysOf(kSpectrumBytes);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(AnalyzeFrame(&dlg), 1);
+  EXPECT_EQ(AnalyzeFrame(dlg.m_live, dlg.m_frame), 1);
   const std::string stderrText = testing::internal::GetCapturedStderr();
   EXPECT_EQ(RefusedNothrowArrays(), 1);
   FailNothrowArraysOf(0);
 
   EXPECT_EQ(stderrText, "tessaly: out of memory for the analysis, closing\n");
-  EXPECT_EQ(dlg.m_bRunning, 0);
-  for (const auto& level : dlg.m_fBandLevel) EXPECT_EQ(level.load(), 7.0f);
+  EXPECT_EQ(dlg.m_live.m_bRunning, 0);
+  for (const auto& level : dlg.m_live.m_fBandLevel) EXPECT_EQ(level.load(), 7.0f);
   // The capture stays open for the close sequence to end it.
   EXPECT_EQ(g_bCaptureOpen, 1);
 
   // With memory back the next cycle works again.
-  dlg.m_bRunning = 1;
-  EXPECT_EQ(AnalyzeFrame(&dlg), 0);
-  EXPECT_NE(dlg.m_fBandLevel[0].load(), 7.0f);
+  dlg.m_live.m_bRunning = 1;
+  EXPECT_EQ(AnalyzeFrame(dlg.m_live, dlg.m_frame), 0);
+  EXPECT_NE(dlg.m_live.m_fBandLevel[0].load(), 7.0f);
 }
 
 TEST_F(OutOfMemory, NoFullScreenSurfaceKeepsTheWindowAsItWas) {
   FakeWindowHost host;
   host.rect = {100, 200, 400, 350};
   CTessalyDlg dlg(&host);
-  CreateDrawingResources(&dlg);
-  dlg.m_bIntro = 0;
+  CreateDrawingResources(dlg.m_painter);
+  dlg.m_live.m_bIntro = 0;
   const int presents = host.presentCount.load();
 
   FailNothrowArraysOf(std::size_t{1280} * 800 * 3);
@@ -123,8 +122,8 @@ TEST_F(OutOfMemory, NoFullScreenSurfaceKeepsTheWindowAsItWas) {
   FailNothrowArraysOf(0);
 
   EXPECT_EQ(stderrText, "tessaly: not enough memory for a 1280x800 full screen, staying in window mode\n");
-  EXPECT_EQ(dlg.m_bFullScreen.load(), 0);
-  EXPECT_TRUE(dlg.m_bmpFull.Empty());
+  EXPECT_EQ(dlg.m_painter.m_bFullScreen.load(), 0);
+  EXPECT_TRUE(dlg.m_painter.m_bmpFull.Empty());
   EXPECT_EQ(host.rect, (Rect{100, 200, 400, 350}));
   EXPECT_FALSE(host.stayOnTop);
   EXPECT_FALSE(host.fullScreenMonitor.has_value());
@@ -134,9 +133,9 @@ TEST_F(OutOfMemory, NoFullScreenSurfaceKeepsTheWindowAsItWas) {
   // With memory back the next try goes full screen.
   dlg.OnCommand(ID_TRAY_FULLSCREEN);
   dlg.OnTimer(kRedrawTimerId);
-  EXPECT_EQ(dlg.m_bFullScreen.load(), 1);
+  EXPECT_EQ(dlg.m_painter.m_bFullScreen.load(), 1);
   EXPECT_EQ(host.LastPresent().size, (Size{1280, 800}));
-  ReleaseDrawingResources(&dlg);
+  ReleaseDrawingResources(dlg.m_painter);
 }
 
 }  // namespace

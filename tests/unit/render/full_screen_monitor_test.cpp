@@ -48,14 +48,14 @@ class TwoMonitors : public ::testing::Test {
     host.screen = {3200, 1080};
     host.monitors = kTwoMonitors;
     host.rect = window;
-    CreateDrawingResources(&dlg);
-    dlg.m_bIntro.store(0);
+    CreateDrawingResources(dlg.m_painter);
+    dlg.m_live.m_bIntro.store(0);
   }
-  ~TwoMonitors() override { ReleaseDrawingResources(&dlg); }
+  ~TwoMonitors() override { ReleaseDrawingResources(dlg.m_painter); }
 
   static std::string LayoutOf(const CTessalyDlg& d) {
     std::string text;
-    for (int value : {d.m_nFsLeft, d.m_nFsBandGap, d.m_nFsBarWidth, d.m_nFsCellGap, d.m_nFsCellHeight, d.m_nFsTop})
+    for (int value : {d.m_painter.m_nFsLeft, d.m_painter.m_nFsBandGap, d.m_painter.m_nFsBarWidth, d.m_painter.m_nFsCellGap, d.m_painter.m_nFsCellHeight, d.m_painter.m_nFsTop})
       text += std::to_string(value) + " ";
     return text;
   }
@@ -69,10 +69,10 @@ class TwoMonitors : public ::testing::Test {
 
 TEST_F(TwoMonitors, TheLayoutFitsTheMonitorHoldingTheWindowAndNoSurfaceIsMadeYet) {
   Start(WindowAt(2000, 100));
-  EXPECT_TRUE(dlg.m_bmpFull.Empty());
-  EXPECT_EQ(dlg.m_cxScreen, 1280);
-  EXPECT_EQ(dlg.m_cyScreen, 1024);
-  EXPECT_EQ(dlg.m_ptFullScreen, (Point{1920, 0}));
+  EXPECT_TRUE(dlg.m_painter.m_bmpFull.Empty());
+  EXPECT_EQ(dlg.m_painter.m_cxScreen, 1280);
+  EXPECT_EQ(dlg.m_painter.m_cyScreen, 1024);
+  EXPECT_EQ(dlg.m_painter.m_ptFullScreen, (Point{1920, 0}));
   EXPECT_EQ(Layout(), LayoutFor({1280, 1024}));
 }
 
@@ -84,17 +84,17 @@ TEST_F(TwoMonitors, TheSurfaceExistsWhileFullScreenNeedsItAndFitsItsMonitor) {
                                      std::pair{WindowAt(50, 50), Size{1920, 1080}}}) {
     host.rect = window;
     dlg.OnToggleFullScreen();
-    ASSERT_EQ(dlg.m_bFullScreen.load(), 1);
-    EXPECT_EQ(dlg.m_dcFull.SelectedBitmap(), &dlg.m_bmpFull);
-    EXPECT_EQ((Size{dlg.m_bmpFull.Width(), dlg.m_bmpFull.Height()}), size);
+    ASSERT_EQ(dlg.m_painter.m_bFullScreen.load(), 1);
+    EXPECT_EQ(dlg.m_painter.m_dcFull.SelectedBitmap(), &dlg.m_painter.m_bmpFull);
+    EXPECT_EQ((Size{dlg.m_painter.m_bmpFull.Width(), dlg.m_painter.m_bmpFull.Height()}), size);
     dlg.OnTimer(kRedrawTimerId);
     EXPECT_EQ(host.LastPresent().size, size);
 
     dlg.OnToggleFullScreen();
     dlg.OnTimer(kRedrawTimerId);
-    EXPECT_TRUE(dlg.m_bmpFull.Empty());
-    EXPECT_NE(dlg.m_dcFull.SelectedBitmap(), &dlg.m_bmpFull);
-    EXPECT_EQ(dlg.m_pOldBmpFull, nullptr);
+    EXPECT_TRUE(dlg.m_painter.m_bmpFull.Empty());
+    EXPECT_NE(dlg.m_painter.m_dcFull.SelectedBitmap(), &dlg.m_painter.m_bmpFull);
+    EXPECT_FALSE(HoldsFullScreenSurface(dlg.m_painter));
   }
 }
 

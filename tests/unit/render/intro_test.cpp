@@ -31,21 +31,21 @@ class IntroRun {
   explicit IntroRun(const Pattern& pattern, COLORREF cellOff = kCellOffGray) {
     CTessalyDlg& d = *r.dlg;
     for (int row = 0; row < kBandRows; ++row)
-      std::strncpy(d.m_szIntroPattern[row], pattern[row].c_str(), kIntroRowChars - 1);
-    d.m_crCellOff = cellOff;
-    d.m_bIntro = 1;
-    DrawIntroBackground(&d);
+      std::strncpy(d.m_painter.m_szIntroPattern[row], pattern[row].c_str(), kIntroRowChars - 1);
+    d.m_painter.m_crCellOff = cellOff;
+    d.m_live.m_bIntro = 1;
+    DrawIntroBackground(d.m_painter);
   }
-  void Tick() { IntroStepProc(1, 0, reinterpret_cast<std::uintptr_t>(r.dlg.get()), 0, 0); }
+  void Tick() { IntroStepProc(r.dlg->m_painter, r.dlg->m_live.m_bIntro); }
   // Ticks until the intro is over; the number of ticks, or -1 past the limit.
   int RunToEnd(int limit = 5000) {
     for (int ticks = 1; ticks <= limit; ++ticks) {
       Tick();
-      if (r.dlg->m_bIntro.load() == 0) return ticks;
+      if (r.dlg->m_live.m_bIntro.load() == 0) return ticks;
     }
     return -1;
   }
-  COLORREF Cell(int col, int row) const { return r.dlg->m_dcBack.Pixel(CellX(col) + 7, CellY(row) + 2); }
+  COLORREF Cell(int col, int row) const { return r.dlg->m_painter.m_dcBack.Pixel(CellX(col) + 7, CellY(row) + 2); }
 
   RenderedDialog r;
 };
@@ -60,7 +60,7 @@ int ExpectedTicks(const Pattern& p) {
 
 TEST(Intro, BackgroundIsTheCellGridAndTheBanner) {
   IntroRun run(EmptyPattern());
-  const Surface& s = run.r.dlg->m_dcBack;
+  const Surface& s = run.r.dlg->m_painter.m_dcBack;
   Bitmap banner;
   ASSERT_TRUE(LoadResourceBitmap(169, banner));
   for (int y = 0; y < 150; ++y)
@@ -105,7 +105,7 @@ TEST(Intro, TakesOneTickPerColumnTravelledPlusOneAndEndsWithThePicture) {
     for (int row = 0; row < 17; ++row)
       for (int col = 0; col < 16; ++col)
         EXPECT_EQ(run.Cell(col, row), pattern[row][col] == '8' ? kIntroCell : kCellOffGray) << row << "," << col;
-    EXPECT_EQ(run.r.dlg->m_bIntro.load(), 0);
+    EXPECT_EQ(run.r.dlg->m_live.m_bIntro.load(), 0);
   }
 }
 
@@ -117,9 +117,9 @@ TEST(Intro, AColumnOneCellArrivesInSixteenTicksLeavingNoTrail) {
     for (int col = 0; col < 16; ++col)
       ASSERT_EQ(run.Cell(col, 16), col == at ? kIntroCell : kCellOffGray) << "tick " << tick << " col " << col;
   }
-  EXPECT_EQ(run.r.dlg->m_bIntro.load(), 1);
+  EXPECT_EQ(run.r.dlg->m_live.m_bIntro.load(), 1);
   run.Tick();
-  EXPECT_EQ(run.r.dlg->m_bIntro.load(), 0);
+  EXPECT_EQ(run.r.dlg->m_live.m_bIntro.load(), 0);
 }
 
 TEST(Intro, AdjacentCellsOfAColumnArriveTopFirstAndTheUpperOneStays) {
@@ -149,20 +149,20 @@ TEST(Intro, WithTheBackgroundRemovedGridAndTrailAreBlack) {
 TEST(Intro, AfterTheEndTicksOnlyPresent) {
   IntroRun run(With({{2, 15}}));
   ASSERT_EQ(run.RunToEnd(), 2);
-  const Bitmap finished = run.r.dlg->m_bmpBack;
+  const Bitmap finished = run.r.dlg->m_painter.m_bmpBack;
   const int presents = run.r.host.presentCount.load();
   for (int i = 0; i < 5; ++i) run.Tick();
-  EXPECT_EQ(FirstDifference(run.r.dlg->m_dcBack, finished, run.r.dlg->m_rcMeter), "");
+  EXPECT_EQ(FirstDifference(run.r.dlg->m_painter.m_dcBack, finished, run.r.dlg->m_painter.m_rcMeter), "");
   EXPECT_EQ(run.r.host.presentCount.load(), presents + 5);
 }
 
 TEST(Intro, ClearedFlagStopsTheAnimationWhereItStands) {
   IntroRun run(With({{0, 8}, {5, 9}}));
   run.Tick();
-  run.r.dlg->m_bIntro = 0;
-  const Bitmap before = run.r.dlg->m_bmpBack;
+  run.r.dlg->m_live.m_bIntro = 0;
+  const Bitmap before = run.r.dlg->m_painter.m_bmpBack;
   for (int i = 0; i < 3; ++i) run.Tick();
-  EXPECT_EQ(FirstDifference(run.r.dlg->m_dcBack, before, run.r.dlg->m_rcMeter), "");
+  EXPECT_EQ(FirstDifference(run.r.dlg->m_painter.m_dcBack, before, run.r.dlg->m_painter.m_rcMeter), "");
 }
 
 }  // namespace

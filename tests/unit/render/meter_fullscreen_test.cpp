@@ -37,12 +37,12 @@ TEST(FullScreenLayout, FollowsTheScreenSize) {
     SCOPED_TRACE(std::to_string(c.screen.cx) + "x" + std::to_string(c.screen.cy));
     RenderedDialog r(c.screen);
     const CTessalyDlg& d = *r.dlg;
-    EXPECT_EQ(d.m_nFsLeft, c.layout.left);
-    EXPECT_EQ(d.m_nFsBandGap, c.layout.bandGap);
-    EXPECT_EQ(d.m_nFsBarWidth, c.layout.width);
-    EXPECT_EQ(d.m_nFsCellGap, c.layout.cellGap);
-    EXPECT_EQ(d.m_nFsCellHeight, c.layout.cellHeight);
-    EXPECT_EQ(d.m_nFsTop, c.layout.top);
+    EXPECT_EQ(d.m_painter.m_nFsLeft, c.layout.left);
+    EXPECT_EQ(d.m_painter.m_nFsBandGap, c.layout.bandGap);
+    EXPECT_EQ(d.m_painter.m_nFsBarWidth, c.layout.width);
+    EXPECT_EQ(d.m_painter.m_nFsCellGap, c.layout.cellGap);
+    EXPECT_EQ(d.m_painter.m_nFsCellHeight, c.layout.cellHeight);
+    EXPECT_EQ(d.m_painter.m_nFsTop, c.layout.top);
   }
 }
 
@@ -54,11 +54,11 @@ TEST(FullScreenMeter, FramesAtThreeScreenSizesMatchTheLayoutAtEveryEdge) {
     for (int mode : {1, 2, 3}) {
       SCOPED_TRACE(std::to_string(c.screen.cx) + " mode " + std::to_string(mode));
       RenderedDialog r(c.screen);
-      r.dlg->m_nDisplayMode = mode;
-      r.dlg->m_bFullScreen = 1;
-      for (int b = 0; b < 16; ++b) r.dlg->m_fBandLevel[b] = static_cast<float>(levels[b]);
+      r.dlg->m_choices.displayMode = static_cast<DisplayMode>(mode);
+      r.dlg->m_painter.m_bFullScreen = 1;
+      for (int b = 0; b < 16; ++b) r.dlg->m_live.m_fBandLevel[b] = static_cast<float>(levels[b]);
       r.dlg->OnTimer(1);
-      EXPECT_EQ(FullScreenMismatch(*r.dlg->m_dcFull.SelectedBitmap(), c.layout, mode, shown, kScheme1), "");
+      EXPECT_EQ(FullScreenMismatch(*r.dlg->m_painter.m_dcFull.SelectedBitmap(), c.layout, mode, shown, kScheme1), "");
       EXPECT_EQ(r.host.presentCount.load(), 1);
     }
   }
@@ -66,30 +66,30 @@ TEST(FullScreenMeter, FramesAtThreeScreenSizesMatchTheLayoutAtEveryEdge) {
 
 TEST(FullScreenMeter, ColumnStyleClosesEveryGapDownToTheBaseRow) {
   RenderedDialog r({1024, 768});
-  r.dlg->m_nDisplayMode = 2;
+  r.dlg->m_choices.displayMode = DisplayMode::Column;
   int levels[16] = {17};
-  DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
+  DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, levels, r.dlg->m_choices.displayMode);
   const Layout l = kLayoutCases[2].layout;
   const int x = l.left + l.bandGap;
   const int firstRow = l.top + l.cellGap;
   const int baseBottom = l.top + 18 * (l.cellGap + l.cellHeight);
-  for (int y = firstRow; y < baseBottom; ++y) ASSERT_NE(r.dlg->m_dcFull.Pixel(x, y), kBlack) << y;
-  EXPECT_EQ(r.dlg->m_dcFull.Pixel(x, firstRow - 1), kBlack);
-  EXPECT_EQ(r.dlg->m_dcFull.Pixel(x, baseBottom), kBlack);
+  for (int y = firstRow; y < baseBottom; ++y) ASSERT_NE(r.dlg->m_painter.m_dcFull.Pixel(x, y), kBlack) << y;
+  EXPECT_EQ(r.dlg->m_painter.m_dcFull.Pixel(x, firstRow - 1), kBlack);
+  EXPECT_EQ(r.dlg->m_painter.m_dcFull.Pixel(x, baseBottom), kBlack);
 }
 
 TEST(FullScreenMeter, OtherDisplayModesDrawOnlyTheBaseRows) {
   for (int mode : {0, 4, -1}) {
     RenderedDialog r({400, 300});
-    r.dlg->m_nDisplayMode = mode;
+    r.dlg->m_choices.displayMode = static_cast<DisplayMode>(mode);
     int levels[16] = {17, 3};
-    DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
+    DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, levels, r.dlg->m_choices.displayMode);
     const Layout l = kLayoutCases[0].layout;
     const int baseTop = l.top + 18 * l.cellGap + 17 * l.cellHeight;
     int lit = 0;
     for (int y = 0; y < 300; ++y)
       for (int x = 0; x < 400; ++x)
-        if (r.dlg->m_dcFull.Pixel(x, y) != kBlack) {
+        if (r.dlg->m_painter.m_dcFull.Pixel(x, y) != kBlack) {
           ++lit;
           ASSERT_TRUE(y >= baseTop && y < baseTop + l.cellHeight) << x << "," << y;
         }
@@ -99,30 +99,30 @@ TEST(FullScreenMeter, OtherDisplayModesDrawOnlyTheBaseRows) {
 
 TEST(FullScreenMeter, ClearsTheWholeSurfaceAndClipsWhatDoesNotFit) {
   RenderedDialog r({3000, 300});
-  r.dlg->m_dcFull.FillSolidRect(Rect{0, 0, 3000, 300}, 0x123456);
+  r.dlg->m_painter.m_dcFull.FillSolidRect(Rect{0, 0, 3000, 300}, 0x123456);
   int levels[16] = {17};
-  DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
+  DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, levels, r.dlg->m_choices.displayMode);
   const Layout l = kLayoutCases[5].layout;
-  EXPECT_EQ(r.dlg->m_dcFull.Pixel(2999, 299), kBlack);
-  EXPECT_EQ(r.dlg->m_dcFull.Pixel(0, 0), kBlack);
-  EXPECT_EQ(r.dlg->m_dcFull.Pixel(l.left + l.bandGap, l.cellGap), kTopZone);
+  EXPECT_EQ(r.dlg->m_painter.m_dcFull.Pixel(2999, 299), kBlack);
+  EXPECT_EQ(r.dlg->m_painter.m_dcFull.Pixel(0, 0), kBlack);
+  EXPECT_EQ(r.dlg->m_painter.m_dcFull.Pixel(l.left + l.bandGap, l.cellGap), kTopZone);
   // Row 4 starts at 4 x 60 + 20 = 260 and is cut at the bottom edge.
-  EXPECT_EQ(r.dlg->m_dcFull.Pixel(l.left + l.bandGap, 299), kBar);
+  EXPECT_EQ(r.dlg->m_painter.m_dcFull.Pixel(l.left + l.bandGap, 299), kBar);
 }
 
 TEST(FullScreenMeter, KeepsItsHeightsApartFromTheWindowMeter) {
   RenderedDialog r({400, 300});
   int loud[16] = {15, 15};
-  DrawMeterWindowed(r.dlg.get(), r.dlg->m_dcBack, loud);
+  DrawMeterWindowed(r.dlg->m_painter, r.dlg->m_painter.m_dcBack, loud, r.dlg->m_choices, r.dlg->m_live.m_nCycleMs.load());
   int quiet[16] = {4};
-  DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, quiet);
-  EXPECT_EQ(FullScreenShownHeight(0), 4);
-  EXPECT_EQ(WindowedShownHeight(0), 15);
+  DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, quiet, r.dlg->m_choices.displayMode);
+  EXPECT_EQ(FullScreenShownHeight(r.dlg->m_painter, 0), 4);
+  EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 0), 15);
   // Leaving and re-entering full screen: its bars go on from where they stood.
-  DrawMeterWindowed(r.dlg.get(), r.dlg->m_dcBack, quiet);
-  DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, loud);
-  EXPECT_EQ(FullScreenShownHeight(0), 15);
-  EXPECT_EQ(FullScreenShownHeight(1), 15);
+  DrawMeterWindowed(r.dlg->m_painter, r.dlg->m_painter.m_dcBack, quiet, r.dlg->m_choices, r.dlg->m_live.m_nCycleMs.load());
+  DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, loud, r.dlg->m_choices.displayMode);
+  EXPECT_EQ(FullScreenShownHeight(r.dlg->m_painter, 0), 15);
+  EXPECT_EQ(FullScreenShownHeight(r.dlg->m_painter, 1), 15);
 }
 
 TEST(FullScreenMeter, FramesOverTheLastOneEqualFramesDrawnAfresh) {
@@ -131,21 +131,21 @@ TEST(FullScreenMeter, FramesOverTheLastOneEqualFramesDrawnAfresh) {
   // frame after frame on one surface, once on a new black bitmap each frame.
   const auto play = [](bool afresh) {
     RenderedDialog r({1024, 768});
-    r.dlg->m_bFullScreen = 1;
+    r.dlg->m_painter.m_bFullScreen = 1;
     std::mt19937 random(11);
     std::vector<std::uint64_t> pictures;
     for (int frame = 0; frame < 400; ++frame) {
-      if (frame % 50 == 0) r.dlg->m_nDisplayMode = std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50];
-      if (frame == 120) ApplyColorScheme(r.dlg.get(), 3);
-      if (frame == 130) r.dlg->m_crCellOff = 0x000000;  // column style's unlit colour in block style
-      if (frame == 260) FitFullScreenToMonitor(r.dlg.get(), Rect{0, 0, 800, 600});
-      if (frame == 330) FitFullScreenToMonitor(r.dlg.get(), Rect{0, 0, 1024, 768});
+      if (frame % 50 == 0) r.dlg->m_choices.displayMode = static_cast<DisplayMode>(std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50]);
+      if (frame == 120) ApplyColorScheme(r.dlg->m_painter, 3);
+      if (frame == 130) r.dlg->m_painter.m_crCellOff = 0x000000;  // column style's unlit colour in block style
+      if (frame == 260) FitFullScreenToMonitor(r.dlg->m_painter, Rect{0, 0, 800, 600});
+      if (frame == 330) FitFullScreenToMonitor(r.dlg->m_painter, Rect{0, 0, 1024, 768});
       int levels[kBandCount];
       const bool quiet = frame % 40 >= 30;
       for (int& level : levels) level = quiet ? 0 : std::uniform_int_distribution<int>(0, 20)(random);
-      if (afresh) r.dlg->m_bmpFull.Create(1024, 768);
-      DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
-      pictures.push_back(Fingerprint(r.dlg->m_bmpFull, r.dlg->m_cxScreen, r.dlg->m_cyScreen));
+      if (afresh) r.dlg->m_painter.m_bmpFull.Create(1024, 768);
+      DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, levels, r.dlg->m_choices.displayMode);
+      pictures.push_back(Fingerprint(r.dlg->m_painter.m_bmpFull, r.dlg->m_painter.m_cxScreen, r.dlg->m_painter.m_cyScreen));
     }
     return pictures;
   };

@@ -50,9 +50,9 @@ TEST(WindowedMeter, ShownHeightFollowsTheBandModel) {
     RenderedDialog r;
     for (std::size_t f = 0; f < c.levels.size(); ++f) {
       r.WindowFrame({c.levels[f], 0, c.levels[f]});
-      EXPECT_EQ(WindowedShownHeight(0), c.shown[f]) << "frame " << f + 1;
-      EXPECT_EQ(WindowedShownHeight(2), c.shown[f]) << "frame " << f + 1;
-      EXPECT_EQ(WindowedShownHeight(1), 0);
+      EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 0), c.shown[f]) << "frame " << f + 1;
+      EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 2), c.shown[f]) << "frame " << f + 1;
+      EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 1), 0);
     }
   }
 }
@@ -64,8 +64,8 @@ TEST(FullScreenMeter, ShownHeightFollowsTheSameBandModel) {
     for (std::size_t f = 0; f < c.levels.size(); ++f) {
       int levels[kBandCount] = {};
       levels[15] = c.levels[f];
-      DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
-      EXPECT_EQ(FullScreenShownHeight(15), c.shown[f]) << "frame " << f + 1;
+      DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, levels, r.dlg->m_choices.displayMode);
+      EXPECT_EQ(FullScreenShownHeight(r.dlg->m_painter, 15), c.shown[f]) << "frame " << f + 1;
     }
   }
 }
@@ -74,7 +74,7 @@ TEST(WindowedMeter, HeightReaches0InFrame19) {
   RenderedDialog r;
   r.WindowFrame({17});
   int frame = 1;
-  while (WindowedShownHeight(0) != 0 && frame < 100) {
+  while (WindowedShownHeight(r.dlg->m_painter, 0) != 0 && frame < 100) {
     r.WindowFrame({0});
     ++frame;
   }
@@ -87,41 +87,41 @@ TEST(WindowedMeter, TimerTruncatesLevels) {
   const std::pair<float, int> cases[] = {{17.9f, 17}, {0.99f, 0}, {40.0f, 17}, {3.99f, 3}, {22.22f, 17}, {1.0f, 1}};
   for (auto [level, shown] : cases) {
     RenderedDialog r;
-    r.dlg->m_fBandLevel[4] = level;
+    r.dlg->m_live.m_fBandLevel[4] = level;
     r.dlg->OnTimer(1);
-    EXPECT_EQ(WindowedShownHeight(4), shown) << level;
+    EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 4), shown) << level;
     EXPECT_EQ(r.host.presentCount.load(), 1);
   }
 }
 
 TEST(WindowedMeter, TimerDuringTheIntroDrawsAndPresentsNothing) {
   RenderedDialog r;
-  r.dlg->m_bIntro = 1;
-  for (auto& level : r.dlg->m_fBandLevel) level = 9.0f;
-  const Bitmap before = r.dlg->m_bmpBack;
+  r.dlg->m_live.m_bIntro = 1;
+  for (auto& level : r.dlg->m_live.m_fBandLevel) level = 9.0f;
+  const Bitmap before = r.dlg->m_painter.m_bmpBack;
   r.dlg->OnTimer(1);
   EXPECT_EQ(r.host.presentCount.load(), 0);
-  EXPECT_EQ(WindowedShownHeight(0), 0);
-  EXPECT_EQ(FirstDifference(r.dlg->m_dcBack, before, r.dlg->m_rcMeter), "");
+  EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 0), 0);
+  EXPECT_EQ(FirstDifference(r.dlg->m_painter.m_dcBack, before, r.dlg->m_painter.m_rcMeter), "");
 }
 
 TEST(WindowedMeter, FullScreenTickLeavesTheWindowModePictureAndStateAlone) {
   RenderedDialog r;
-  for (auto& level : r.dlg->m_fBandLevel) level = 12.0f;
+  for (auto& level : r.dlg->m_live.m_fBandLevel) level = 12.0f;
   r.dlg->OnTimer(1);  // a window-mode frame first
-  const Bitmap before = r.dlg->m_bmpBack;
-  for (auto& level : r.dlg->m_fBandLevel) level = 2.0f;
-  r.dlg->m_bFullScreen = 1;
+  const Bitmap before = r.dlg->m_painter.m_bmpBack;
+  for (auto& level : r.dlg->m_live.m_fBandLevel) level = 2.0f;
+  r.dlg->m_painter.m_bFullScreen = 1;
   for (int i = 0; i < 5; ++i) r.dlg->OnTimer(1);
-  EXPECT_EQ(FirstDifference(r.dlg->m_dcBack, before, r.dlg->m_rcMeter), "");
-  EXPECT_EQ(WindowedShownHeight(0), 12);
-  EXPECT_EQ(FullScreenShownHeight(0), 2);
+  EXPECT_EQ(FirstDifference(r.dlg->m_painter.m_dcBack, before, r.dlg->m_painter.m_rcMeter), "");
+  EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 0), 12);
+  EXPECT_EQ(FullScreenShownHeight(r.dlg->m_painter, 0), 2);
   // Back in window mode the bars go on from where they stood.
-  r.dlg->m_bFullScreen = 0;
+  r.dlg->m_painter.m_bFullScreen = 0;
   r.dlg->OnTimer(1);
-  EXPECT_EQ(WindowedShownHeight(0), 12);  // held one frame: the previous window-mode level was 12
+  EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 0), 12);  // held one frame: the previous window-mode level was 12
   r.dlg->OnTimer(1);
-  EXPECT_EQ(WindowedShownHeight(0), 11);
+  EXPECT_EQ(WindowedShownHeight(r.dlg->m_painter, 0), 11);
 }
 
 // ---- Display styles: each row's colour per mode and shown height ----
@@ -131,9 +131,9 @@ TEST(WindowedMeter, StyleRulePerModeAndHeight) {
     for (int shown = 0; shown <= 17; ++shown) {
       SCOPED_TRACE("mode " + std::to_string(mode) + " height " + std::to_string(shown));
       RenderedDialog r;
-      r.dlg->m_nDisplayMode = mode;
+      r.dlg->m_choices.displayMode = static_cast<DisplayMode>(mode);
       r.WindowFrame({shown});
-      const Surface& s = r.dlg->m_dcBack;
+      const Surface& s = r.dlg->m_painter.m_dcBack;
       int lit = 0, topZone = 0;
       for (int row = 0; row < 17; ++row) {
         const COLORREF want = ExpectedRowColor(mode, shown, row, kScheme1);
@@ -166,9 +166,9 @@ TEST(WindowedMeter, StyleRulePerModeAndHeight) {
 
 TEST(WindowedMeter, ColumnStyleAtHeight16IsOneBarFrom14To107) {
   RenderedDialog r;
-  r.dlg->m_nDisplayMode = 2;
+  r.dlg->m_choices.displayMode = DisplayMode::Column;
   r.WindowFrame({16});
-  const Surface& s = r.dlg->m_dcBack;
+  const Surface& s = r.dlg->m_painter.m_dcBack;
   for (int y = 0; y < 114; ++y) {
     COLORREF want = kBlack;
     if (y >= 14 && y < 20) want = kTopZone;
@@ -180,33 +180,26 @@ TEST(WindowedMeter, ColumnStyleAtHeight16IsOneBarFrom14To107) {
 TEST(WindowedMeter, AllHeightsZero) {
   for (auto [mode, cellColor] : {std::pair{1, kCellOffGray}, {2, kBlack}, {3, kCellOffGray}}) {
     RenderedDialog r;
-    r.dlg->m_nDisplayMode = mode;
+    r.dlg->m_choices.displayMode = static_cast<DisplayMode>(mode);
     r.WindowFrameAll(0);
     int count = 0;
     for (int b = 0; b < 16; ++b)
-      for (int row = 0; row < 17; ++row) count += r.dlg->m_dcBack.Pixel(BandLeft(b) + 7, RowTop(row) + 2) == cellColor;
+      for (int row = 0; row < 17; ++row) count += r.dlg->m_painter.m_dcBack.Pixel(BandLeft(b) + 7, RowTop(row) + 2) == cellColor;
     EXPECT_EQ(count, 272) << "mode " << mode;
   }
   // With the background removed unlit cells are black in every style.
   RenderedDialog r;
-  r.dlg->m_crCellOff = kBlack;
+  r.dlg->m_painter.m_crCellOff = kBlack;
   r.WindowFrameAll(0);
-  EXPECT_EQ(r.dlg->m_dcBack.Pixel(BandLeft(3), RowTop(3)), kBlack);
+  EXPECT_EQ(r.dlg->m_painter.m_dcBack.Pixel(BandLeft(3), RowTop(3)), kBlack);
 }
 
-TEST(WindowedMeter, FrameRestoresFontBrushAndPen) {
+TEST(WindowedMeter, FrameRestoresTheFont) {
   RenderedDialog r;
-  Surface& s = r.dlg->m_dcBack;
+  Surface& s = r.dlg->m_painter.m_dcBack;
   Font* font = s.SelectedFont();
-  Brush* brush = s.SelectedBrush();
-  Pen* pen = s.SelectedPen();
   r.WindowFrameAll(9);
   EXPECT_EQ(s.SelectedFont(), font);
-  EXPECT_EQ(s.SelectedBrush(), brush);
-  EXPECT_EQ(s.SelectedPen(), pen);
-  EXPECT_EQ(r.dlg->m_pOldFont, font);
-  EXPECT_EQ(r.dlg->m_pOldBrush, brush);
-  EXPECT_EQ(r.dlg->m_pOldPen, pen);
 }
 
 // ---- Labels ----
@@ -238,12 +231,12 @@ TEST(WindowedMeter, WholeFrameMatchesThePictureFromTheGeometryTable) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     RenderedDialog r;
     CTessalyDlg& d = *r.dlg;
-    d.m_nDisplayMode = c.mode;
-    d.m_crCellOff = c.cellOff;
-    d.m_nCycleMs = 45;
-    d.m_bTopmost = 1;
-    d.m_bClickThrough = 0;
-    for (int b = 0; b < 16; ++b) d.m_fBandLevel[b] = static_cast<float>(b) + 1.5f + (b == 15 ? 30.0f : 0.0f);
+    d.m_choices.displayMode = static_cast<DisplayMode>(c.mode);
+    d.m_painter.m_crCellOff = c.cellOff;
+    d.m_live.m_nCycleMs = 45;
+    d.m_choices.topmost = 1;
+    d.m_choices.clickThrough = 0;
+    for (int b = 0; b < 16; ++b) d.m_live.m_fBandLevel[b] = static_cast<float>(b) + 1.5f + (b == 15 ? 30.0f : 0.0f);
     d.OnTimer(1);
     int shown[16];
     for (int b = 0; b < 16; ++b) shown[b] = b == 15 ? 17 : b + 1;
@@ -255,7 +248,7 @@ TEST(WindowedMeter, WholeFrameMatchesThePictureFromTheGeometryTable) {
     };
     Bitmap expected = ExpectedWindowPicture(shown, c.mode, {kBar, kTopZone, c.cellOff});
     for (auto [id, at] : strip) PaintResourceAt(expected, id, at);
-    EXPECT_EQ(FirstDifference(d.m_dcBack, expected, Rect{0, 0, 300, 150}), "");
+    EXPECT_EQ(FirstDifference(d.m_painter.m_dcBack, expected, Rect{0, 0, 300, 150}), "");
     // And the same picture was presented.
     FakeWindowHost::Presented p = r.host.LastPresent();
     Surface presented;
@@ -274,22 +267,22 @@ TEST(WindowedMeter, FramesOverTheLastOneEqualFramesDrawnAfresh) {
     std::mt19937 random(7);
     std::vector<std::uint64_t> pictures;
     for (int frame = 0; frame < 400; ++frame) {
-      if (frame % 50 == 0) r.dlg->m_nDisplayMode = std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50];
-      if (frame == 120) ApplyColorScheme(r.dlg.get(), 3);
-      if (frame == 130) r.dlg->m_crCellOff = 0x000000;
-      if (frame % 70 == 0) r.dlg->m_nCycleMs = 40 + frame / 7;
-      if (frame % 90 == 0) r.dlg->m_bClickThrough = 1 - r.dlg->m_bClickThrough;
-      if (frame % 110 == 0) r.dlg->m_bTopmost = 1 - r.dlg->m_bTopmost;
-      if (frame == 210) r.dlg->m_dcBack.FillSolidRect(Rect{20, 20, 200, 140}, 0x123456);
+      if (frame % 50 == 0) r.dlg->m_choices.displayMode = static_cast<DisplayMode>(std::vector<int>{1, 2, 3, 0, 3, 2, 1, 1}[frame / 50]);
+      if (frame == 120) ApplyColorScheme(r.dlg->m_painter, 3);
+      if (frame == 130) r.dlg->m_painter.m_crCellOff = 0x000000;
+      if (frame % 70 == 0) r.dlg->m_live.m_nCycleMs = 40 + frame / 7;
+      if (frame % 90 == 0) r.dlg->m_choices.clickThrough = 1 - r.dlg->m_choices.clickThrough;
+      if (frame % 110 == 0) r.dlg->m_choices.topmost = 1 - r.dlg->m_choices.topmost;
+      if (frame == 210) r.dlg->m_painter.m_dcBack.FillSolidRect(Rect{20, 20, 200, 140}, 0x123456);
       int levels[kBandCount];
       const bool quiet = frame % 40 >= 25;
       for (int& level : levels) level = quiet ? 0 : std::uniform_int_distribution<int>(0, 20)(random);
       if (afresh) {
-        r.dlg->m_bmpBack.Create(300, 150);
-        r.dlg->m_dcBack.FillSolidRect(r.dlg->m_rcMeter, 0x654321);
+        r.dlg->m_painter.m_bmpBack.Create(300, 150);
+        r.dlg->m_painter.m_dcBack.FillSolidRect(r.dlg->m_painter.m_rcMeter, 0x654321);
       }
-      DrawMeterWindowed(r.dlg.get(), r.dlg->m_dcBack, levels);
-      pictures.push_back(Fingerprint(r.dlg->m_bmpBack, 300, 150));
+      DrawMeterWindowed(r.dlg->m_painter, r.dlg->m_painter.m_dcBack, levels, r.dlg->m_choices, r.dlg->m_live.m_nCycleMs.load());
+      pictures.push_back(Fingerprint(r.dlg->m_painter.m_bmpBack, 300, 150));
     }
     return pictures;
   };
@@ -303,8 +296,8 @@ TEST(WindowedMeter, FramesAllocateNothing) {
   int levels[kBandCount] = {3, 17, 0, 9, 40, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   const long before = AllocationCount();
   for (int f = 0; f < 50; ++f) {
-    DrawMeterWindowed(r.dlg.get(), r.dlg->m_dcBack, levels);
-    DrawMeterFullScreen(r.dlg.get(), r.dlg->m_dcFull, levels);
+    DrawMeterWindowed(r.dlg->m_painter, r.dlg->m_painter.m_dcBack, levels, r.dlg->m_choices, r.dlg->m_live.m_nCycleMs.load());
+    DrawMeterFullScreen(r.dlg->m_painter, r.dlg->m_painter.m_dcFull, levels, r.dlg->m_choices.displayMode);
   }
   EXPECT_EQ(AllocationCount() - before, 0);
 }

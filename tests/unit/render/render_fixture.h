@@ -1,5 +1,5 @@
-// A main window object with its drawing resources created on a fake desktop,
-// and every renderer's state as at program start.
+// A main window object, with a fresh painter (every renderer as at program
+// start) whose drawing resources are created on a fake desktop.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -24,23 +24,19 @@ constexpr COLORREF kCellOffGray = 0x1E1E1E;
 class RenderedDialog {
  public:
   explicit RenderedDialog(Size screen = {1280, 800}, Size client = {300, 150}) {
-    ResetWindowedMeterState();
-    ResetStatusStripState();
-    ResetFullScreenMeterState();
-    ResetIntroState();
     host.screen = screen;
     host.client = client;
     dlg = std::make_unique<CTessalyDlg>(&host);
-    CreateDrawingResources(dlg.get());
+    CreateDrawingResources(dlg->m_painter);
     // As on entering full screen: the full-screen meter's tests draw on it.
-    EXPECT_TRUE(AcquireFullScreenSurface(dlg.get()));
-    dlg->m_dcBack.FillSolidRect(dlg->m_rcMeter, kBlack);
-    dlg->m_dcFull.FillSolidRect(Rect{0, 0, dlg->m_cxScreen, dlg->m_cyScreen}, kBlack);
-    ApplyColorScheme(dlg.get(), 1);
-    dlg->m_crCellOff = kCellOffGray;
-    dlg->m_nDisplayMode = 1;
+    EXPECT_TRUE(AcquireFullScreenSurface(dlg->m_painter));
+    dlg->m_painter.m_dcBack.FillSolidRect(dlg->m_painter.m_rcMeter, kBlack);
+    dlg->m_painter.m_dcFull.FillSolidRect(Rect{0, 0, dlg->m_painter.m_cxScreen, dlg->m_painter.m_cyScreen}, kBlack);
+    ApplyColorScheme(dlg->m_painter, 1);
+    dlg->m_painter.m_crCellOff = kCellOffGray;
+    dlg->m_choices.displayMode = DisplayMode::Block;
   }
-  ~RenderedDialog() { ReleaseDrawingResources(dlg.get()); }
+  ~RenderedDialog() { ReleaseDrawingResources(dlg->m_painter); }
   RenderedDialog(const RenderedDialog&) = delete;
   RenderedDialog& operator=(const RenderedDialog&) = delete;
 
@@ -49,12 +45,12 @@ class RenderedDialog {
     int levels[kBandCount] = {};
     int b = 0;
     for (int level : bandLevels) levels[b++] = level;
-    DrawMeterWindowed(dlg.get(), dlg->m_dcBack, levels);
+    DrawMeterWindowed(dlg->m_painter, dlg->m_painter.m_dcBack, levels, dlg->m_choices, dlg->m_live.m_nCycleMs.load());
   }
   void WindowFrameAll(int level) {
     int levels[kBandCount];
     for (int& l : levels) l = level;
-    DrawMeterWindowed(dlg.get(), dlg->m_dcBack, levels);
+    DrawMeterWindowed(dlg->m_painter, dlg->m_painter.m_dcBack, levels, dlg->m_choices, dlg->m_live.m_nCycleMs.load());
   }
 
   FakeWindowHost host;

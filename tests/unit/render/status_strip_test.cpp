@@ -26,9 +26,9 @@ TEST(StatusStrip, CycleTimeShowsThreeDigitsLimitedTo999) {
   for (auto [cycleMs, digits] : cases) {
     SCOPED_TRACE(cycleMs);
     RenderedDialog r;
-    r.dlg->m_nCycleMs = cycleMs;
+    r.dlg->m_live.m_nCycleMs = cycleMs;
     r.WindowFrameAll(1);
-    const Surface& s = r.dlg->m_dcBack;
+    const Surface& s = r.dlg->m_painter.m_dcBack;
     EXPECT_TRUE(ShowsBitmap(s, 243, 131, Resource(kDigitId[digits[0] - '0'])));
     EXPECT_TRUE(ShowsBitmap(s, 249, 131, Resource(kDigitId[digits[1] - '0'])));
     EXPECT_TRUE(ShowsBitmap(s, 255, 131, Resource(kDigitId[digits[2] - '0'])));
@@ -53,11 +53,11 @@ TEST(StatusStrip, IconsFollowTheSettings) {
   for (const IconCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.clickThrough) + std::to_string(c.topmost) + std::to_string(c.mode));
     RenderedDialog r;
-    r.dlg->m_bClickThrough = c.clickThrough;
-    r.dlg->m_bTopmost = c.topmost;
-    r.dlg->m_nDisplayMode = c.mode;
+    r.dlg->m_choices.clickThrough = c.clickThrough;
+    r.dlg->m_choices.topmost = c.topmost;
+    r.dlg->m_choices.displayMode = static_cast<DisplayMode>(c.mode);
     r.WindowFrameAll(2);
-    const Surface& s = r.dlg->m_dcBack;
+    const Surface& s = r.dlg->m_painter.m_dcBack;
     EXPECT_TRUE(ShowsBitmap(s, 180, 128, Resource(c.clickIcon)));
     EXPECT_TRUE(ShowsBitmap(s, 120, 128, Resource(c.topmostIcon)));
     EXPECT_TRUE(ShowsBitmap(s, 150, 128, Resource(c.styleIcon)));
@@ -81,7 +81,7 @@ std::vector<int> RunIndicator(const std::vector<int>& loud) {
   std::vector<int> shown;
   for (int sound : loud) {
     r.WindowFrameAll(sound);
-    shown.push_back(IndicatorShown(r.dlg->m_dcBack));
+    shown.push_back(IndicatorShown(r.dlg->m_painter.m_dcBack));
   }
   return shown;
 }
@@ -146,17 +146,17 @@ TEST(StatusStrip, SoundAfterTheSquareShowsTheBrightTriangleAndRestartsTheCycle) 
 TEST(StatusStrip, FullScreenPausesTheIndicator) {
   RenderedDialog r;
   for (int f = 0; f < 9; ++f) r.WindowFrameAll(0);  // frames 1 to 9 of the cycle
-  r.dlg->m_bFullScreen = 1;
+  r.dlg->m_painter.m_bFullScreen = 1;
   for (int f = 0; f < 40; ++f) r.dlg->OnTimer(1);
-  r.dlg->m_bFullScreen = 0;
+  r.dlg->m_painter.m_bFullScreen = 0;
   r.WindowFrameAll(0);
-  EXPECT_EQ(IndicatorShown(r.dlg->m_dcBack), 144);  // frame 10 of the cycle, not the square
+  EXPECT_EQ(IndicatorShown(r.dlg->m_painter.m_dcBack), 144);  // frame 10 of the cycle, not the square
 }
 
 TEST(StatusStrip, SpriteKeepsTheIndicatorSelected) {
   RenderedDialog r;
   r.WindowFrameAll(0);
-  EXPECT_EQ(r.dlg->m_dcSprite.SelectedBitmap(), &r.dlg->m_bmp143);
+  EXPECT_EQ(r.dlg->m_painter.m_dcSprite.SelectedBitmap(), &r.dlg->m_painter.sprites.activity[0]);
 }
 
 }  // namespace

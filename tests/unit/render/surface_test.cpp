@@ -138,18 +138,14 @@ TEST(SurfaceSelect, HandsBackTheDisplacedObjectStartingWithTheStockOnes) {
   EXPECT_EQ(s.SelectedBitmap(), &b);
   EXPECT_EQ(s.Select(stock), &b);
 
+  s.Select(&b);
+  s.SelectStockBitmap();
+  EXPECT_EQ(s.SelectedBitmap(), stock);
+
   Font font;
-  Brush brush;
-  Pen pen;
   Font* stockFont = s.SelectedFont();
-  Brush* stockBrush = s.SelectedBrush();
-  Pen* stockPen = s.SelectedPen();
   EXPECT_EQ(s.Select(&font), stockFont);
-  EXPECT_EQ(s.Select(&brush), stockBrush);
-  EXPECT_EQ(s.Select(&pen), stockPen);
   EXPECT_EQ(s.Select(stockFont), &font);
-  EXPECT_EQ(s.Select(stockBrush), &brush);
-  EXPECT_EQ(s.Select(stockPen), &pen);
 }
 
 // Text: each cell is first filled with the background colour, then the glyph

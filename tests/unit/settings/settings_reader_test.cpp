@@ -18,7 +18,7 @@ struct ReadCase {
   const char* name;
   std::string text;
   int result;
-  SettingsValues expected;
+  Choices expected;
 };
 
 std::string Lines(int x, int y, int top, int mode, int mouse, int transparent, int color, const char* end = "\n") {
@@ -37,8 +37,13 @@ std::string Padded(std::string line, std::size_t length) {
   return line;
 }
 
-const SettingsValues kDefaults{};
-const SettingsValues kCustom{100, 200, 1, 3, 1, 5, 4};
+const Choices kDefaults{};
+
+// The choices as the file's seven numbers.
+Choices Values(int x, int y, int top, int mode, int mouse, int transparent, int color) {
+  return Choices{x, y, top, static_cast<DisplayMode>(mode), mouse, static_cast<TransparencyLevel>(transparent), color};
+}
+const Choices kCustom{100, 200, 1, DisplayMode::Floating, 1, TransparencyLevel::ColorKey, 4};
 
 ReadCase Cases[] = {
     {"AsWrittenWithComments", Lines(100, 200, 1, 3, 1, 5, 4) + kComments, 0, kCustom},
@@ -52,25 +57,25 @@ ReadCase Cases[] = {
     {"KeyInCapitals", "XPOS 100\nypos 200\ntop 1\nmode 3\nmouse 1\ntransparent 5\ncolor 4\n", 2, kDefaults},
     {"LaterLineLacksItsKeyDropsEarlierValues", "xpos 100\nypos 200\ntop 1\nmode 3\n\ntransparent 5\ncolor 4\n", 2,
      kDefaults},
-    {"XposBeyondTheScreen", Lines(5000, 200, 1, 3, 1, 5, 4), 0, {50, 200, 1, 3, 1, 5, 4}},
-    {"XposScreenWidthMinusOne", Lines(1279, 200, 1, 3, 1, 5, 4), 0, {50, 200, 1, 3, 1, 5, 4}},
-    {"XposScreenWidthMinusTwo", Lines(1278, 200, 1, 3, 1, 5, 4), 0, {1278, 200, 1, 3, 1, 5, 4}},
-    {"YposScreenHeightMinusOne", Lines(100, 799, 1, 3, 1, 5, 4), 0, {100, 50, 1, 3, 1, 5, 4}},
-    {"YposScreenHeightMinusTwo", Lines(100, 798, 1, 3, 1, 5, 4), 0, {100, 798, 1, 3, 1, 5, 4}},
-    {"XposSlightlyLeftOfTheScreen", Lines(-5, 200, 1, 3, 1, 5, 4), 0, {-5, 200, 1, 3, 1, 5, 4}},
-    {"XposMinusClientWidthPlusOne", Lines(-299, -149, 1, 3, 1, 5, 4), 0, {-299, -149, 1, 3, 1, 5, 4}},
-    {"XposMinusClientWidth", Lines(-300, -150, 1, 3, 1, 5, 4), 0, {50, 50, 1, 3, 1, 5, 4}},
-    {"XposFarLeftOfTheScreen", Lines(-400, 200, 1, 3, 1, 5, 4), 0, {50, 200, 1, 3, 1, 5, 4}},
-    {"ChoicesJustOutOfRange", Lines(100, 200, 2, 0, -1, 6, 0), 0, {100, 200, 0, 1, 0, 0, 1}},
-    {"ChoicesOutOfRangeAbove", Lines(100, 200, -1, 4, 2, -1, 6), 0, {100, 200, 0, 1, 0, 0, 1}},
+    {"XposBeyondTheScreen", Lines(5000, 200, 1, 3, 1, 5, 4), 0, Values(50, 200, 1, 3, 1, 5, 4)},
+    {"XposScreenWidthMinusOne", Lines(1279, 200, 1, 3, 1, 5, 4), 0, Values(50, 200, 1, 3, 1, 5, 4)},
+    {"XposScreenWidthMinusTwo", Lines(1278, 200, 1, 3, 1, 5, 4), 0, Values(1278, 200, 1, 3, 1, 5, 4)},
+    {"YposScreenHeightMinusOne", Lines(100, 799, 1, 3, 1, 5, 4), 0, Values(100, 50, 1, 3, 1, 5, 4)},
+    {"YposScreenHeightMinusTwo", Lines(100, 798, 1, 3, 1, 5, 4), 0, Values(100, 798, 1, 3, 1, 5, 4)},
+    {"XposSlightlyLeftOfTheScreen", Lines(-5, 200, 1, 3, 1, 5, 4), 0, Values(-5, 200, 1, 3, 1, 5, 4)},
+    {"XposMinusClientWidthPlusOne", Lines(-299, -149, 1, 3, 1, 5, 4), 0, Values(-299, -149, 1, 3, 1, 5, 4)},
+    {"XposMinusClientWidth", Lines(-300, -150, 1, 3, 1, 5, 4), 0, Values(50, 50, 1, 3, 1, 5, 4)},
+    {"XposFarLeftOfTheScreen", Lines(-400, 200, 1, 3, 1, 5, 4), 0, Values(50, 200, 1, 3, 1, 5, 4)},
+    {"ChoicesJustOutOfRange", Lines(100, 200, 2, 0, -1, 6, 0), 0, Values(100, 200, 0, 1, 0, 0, 1)},
+    {"ChoicesOutOfRangeAbove", Lines(100, 200, -1, 4, 2, -1, 6), 0, Values(100, 200, 0, 1, 0, 0, 1)},
     {"NumberTooLargeForAnInt", "xpos 99999999999999999999\nypos -99999999999\ntop 1\nmode 2\nmouse 0\n", 0,
-     {50, 50, 1, 2, 0, 0, 1}},
+     Values(50, 50, 1, 2, 0, 0, 1)},
     {"XpositionCountsAsTheKeyWithoutANumber", "xposition 7\nypos 200\ntop 1\nmode 3\nmouse 1\ntransparent 5\ncolor 4\n",
-     0, {50, 200, 1, 3, 1, 5, 4}},
-    {"KeyAnywhereInTheLine", "# xpos 20\nypos=30\nstop 1\n", 0, {20, 50, 1, 1, 0, 0, 1}},
+     0, Values(50, 200, 1, 3, 1, 5, 4)},
+    {"KeyAnywhereInTheLine", "# xpos 20\nypos=30\nstop 1\n", 0, Values(20, 50, 1, 1, 0, 0, 1)},
     {"SpacesSignsAndTrailingText", "xpos \t +12px\nypos\t-7\ntop1\nmode 2abc\nmouse\ntransparent -\ncolor 3 4\n", 0,
-     {12, -7, 1, 2, 0, 0, 3}},
-    {"ShortFileKeepsDefaultsForTheRest", "xpos 100\nypos 200\ntop 1\n", 0, {100, 200, 1, 1, 0, 0, 1}},
+     Values(12, -7, 1, 2, 0, 0, 3)},
+    {"ShortFileKeepsDefaultsForTheRest", "xpos 100\nypos 200\ntop 1\n", 0, Values(100, 200, 1, 1, 0, 0, 1)},
     {"EmptyFile", "", 0, kDefaults},
     {"LineOf1022CharactersFits", Padded("xpos 100", 1022) + "\n" + Lines(0, 200, 1, 3, 1, 5, 4).substr(7), 0, kCustom},
     {"LineOf1022CharactersFitsWithCrLf", Padded("xpos 100", 1022) + "\r\n" + Lines(0, 200, 1, 3, 1, 5, 4).substr(7), 0,
@@ -78,7 +83,7 @@ ReadCase Cases[] = {
     {"LineOf1023CharactersLeavesAnEmptyLine", Padded("xpos 100", 1023) + "\n" + Lines(0, 200, 1, 3, 1, 5, 4).substr(7),
      2, kDefaults},
     {"NumberCutAt1023CharactersRestIsTheNextLine", Padded("xpos", 1021) + "12ypos 200\ntop 1\n", 0,
-     {12, 200, 1, 1, 0, 0, 1}},
+     Values(12, 200, 1, 1, 0, 0, 1)},
 };
 
 class SettingsReaderTest : public InWorkingDirectory, public ::testing::WithParamInterface<ReadCase> {};
@@ -92,18 +97,18 @@ TEST_P(SettingsReaderTest, TakesValidatesAndAppliesValues) {
 
   EXPECT_EQ(dlg.LoadSettings(), c.result);
 
-  const SettingsValues& e = c.expected;
-  EXPECT_EQ(dlg.m_ptWindow, (Point{e.xpos, e.ypos}));
-  EXPECT_EQ(dlg.m_bTopmost, e.top);
-  EXPECT_EQ(dlg.m_nDisplayMode, e.mode);
-  EXPECT_EQ(dlg.m_bClickThrough, e.mouse);
-  EXPECT_EQ(dlg.m_nAlphaLevel.load(), e.transparent);
-  EXPECT_EQ(dlg.m_nColorScheme, e.color);
+  const Choices& e = c.expected;
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{e.windowX, e.windowY}));
+  EXPECT_EQ(dlg.m_choices.topmost, e.topmost);
+  EXPECT_EQ(dlg.m_choices.displayMode, e.displayMode);
+  EXPECT_EQ(dlg.m_choices.clickThrough, e.clickThrough);
+  EXPECT_EQ(dlg.m_choices.transparency, e.transparency);
+  EXPECT_EQ(dlg.m_choices.colorScheme, e.colorScheme);
   // The window moves there with the client area's size and joins or leaves
   // the topmost band.
-  EXPECT_EQ(host.rect, (Rect{e.xpos, e.ypos, e.xpos + 300, e.ypos + 150}));
+  EXPECT_EQ(host.rect, (Rect{e.windowX, e.windowY, e.windowX + 300, e.windowY + 150}));
   EXPECT_EQ(host.stayOnTopCalls, 1);
-  EXPECT_EQ(host.stayOnTop, e.top == 1);
+  EXPECT_EQ(host.stayOnTop, e.topmost == 1);
   // Reading never rewrites the file.
   EXPECT_EQ(ReadFile("tessaly.ini"), c.text);
 }
@@ -118,19 +123,19 @@ TEST_F(SettingsReaderFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
   host.rect = {400, 300, 700, 450};
   host.stayOnTop = true;
   CTessalyDlg dlg(&host);
-  dlg.m_nDisplayMode = 3;
-  dlg.m_nColorScheme = 4;
-  dlg.m_nAlphaLevel = 2;
-  dlg.m_bTopmost = 1;
+  dlg.m_choices.displayMode = DisplayMode::Floating;
+  dlg.m_choices.colorScheme = 4;
+  dlg.m_choices.transparency = TransparencyLevel::Percent40;
+  dlg.m_choices.topmost = 1;
 
   EXPECT_EQ(dlg.LoadSettings(), 1);
 
-  EXPECT_EQ(dlg.m_ptWindow, (Point{50, 50}));
-  EXPECT_EQ(dlg.m_bTopmost, 0);
-  EXPECT_EQ(dlg.m_nDisplayMode, 1);
-  EXPECT_EQ(dlg.m_bClickThrough, 0);
-  EXPECT_EQ(dlg.m_nAlphaLevel.load(), 0);
-  EXPECT_EQ(dlg.m_nColorScheme, 1);
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{50, 50}));
+  EXPECT_EQ(dlg.m_choices.topmost, 0);
+  EXPECT_EQ(dlg.m_choices.displayMode, DisplayMode::Block);
+  EXPECT_EQ(dlg.m_choices.clickThrough, 0);
+  EXPECT_EQ(dlg.m_choices.transparency, TransparencyLevel::Opaque);
+  EXPECT_EQ(dlg.m_choices.colorScheme, 1);
   EXPECT_EQ(host.rect, (Rect{50, 50, 350, 200}));
   EXPECT_FALSE(host.stayOnTop);
   EXPECT_TRUE(Entries().empty());
@@ -140,10 +145,10 @@ TEST_F(SettingsReaderFileTest, UnreadableFileGivesDefaults) {
   std::filesystem::create_directory("tessaly.ini");
   FakeWindowHost host;
   CTessalyDlg dlg(&host);
-  dlg.m_nDisplayMode = 2;
+  dlg.m_choices.displayMode = DisplayMode::Column;
   EXPECT_EQ(dlg.LoadSettings(), 1);
-  EXPECT_EQ(dlg.m_nDisplayMode, 1);
-  EXPECT_EQ(dlg.m_ptWindow, (Point{50, 50}));
+  EXPECT_EQ(dlg.m_choices.displayMode, DisplayMode::Block);
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{50, 50}));
 }
 
 TEST_F(SettingsReaderFileTest, PositionIsCheckedAgainstTheScreenAndClientOfTheMoment) {
@@ -153,11 +158,11 @@ TEST_F(SettingsReaderFileTest, PositionIsCheckedAgainstTheScreenAndClientOfTheMo
   host.client = {40, 30};
   CTessalyDlg dlg(&host);
   dlg.LoadSettings();
-  EXPECT_EQ(dlg.m_ptWindow, (Point{1000, 700}));
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{1000, 700}));
 
   host.screen = {800, 600};
   dlg.LoadSettings();
-  EXPECT_EQ(dlg.m_ptWindow, (Point{50, 50}));
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{50, 50}));
   EXPECT_EQ(host.rect, (Rect{50, 50, 90, 80}));
 }
 
@@ -168,12 +173,12 @@ TEST_F(SettingsReaderFileTest, ClickThroughStaysOffWithoutATrayHost) {
 
   host.trayAvailable = false;
   dlg.LoadSettings();
-  EXPECT_EQ(dlg.m_bClickThrough, 0);
-  EXPECT_EQ(dlg.m_nAlphaLevel.load(), 5);
+  EXPECT_EQ(dlg.m_choices.clickThrough, 0);
+  EXPECT_EQ(dlg.m_choices.transparency, TransparencyLevel::ColorKey);
 
   host.trayAvailable = true;
   dlg.LoadSettings();
-  EXPECT_EQ(dlg.m_bClickThrough, 1);
+  EXPECT_EQ(dlg.m_choices.clickThrough, 1);
 }
 
 TEST(LineReader, CutsLinesLikeATextModeReadOf1023Characters) {

@@ -36,14 +36,14 @@ TEST_F(SettingsWriterTest, WritesTheWindowPositionAndEveryChoiceUnchecked) {
   FakeWindowHost host;
   host.rect = {-20, 640, 280, 790};
   CTessalyDlg dlg(&host);
-  dlg.m_bTopmost = 1;
-  dlg.m_nDisplayMode = 3;
-  dlg.m_bClickThrough = 1;
-  dlg.m_nAlphaLevel = 5;
-  dlg.m_nColorScheme = 9;
+  dlg.m_choices.topmost = 1;
+  dlg.m_choices.displayMode = DisplayMode::Floating;
+  dlg.m_choices.clickThrough = 1;
+  dlg.m_choices.transparency = TransparencyLevel::ColorKey;
+  dlg.m_choices.colorScheme = 9;
 
   EXPECT_EQ(dlg.SaveSettings(), 0);
-  EXPECT_EQ(dlg.m_ptWindow, (Point{-20, 640}));
+  EXPECT_EQ((Point{dlg.m_choices.windowX, dlg.m_choices.windowY}), (Point{-20, 640}));
   const std::string text = ReadFile("tessaly.ini");
   EXPECT_EQ(text.substr(0, text.find("\n\n") + 1),
             "xpos -20\nypos 640\ntop 1\nmode 3\nmouse 1\ntransparent 5\ncolor 9\n");
@@ -183,7 +183,7 @@ TEST_P(ClickThroughSave, WritesTheUsersChoice) {
   host.trayAvailable = c.tray;
   CTessalyDlg dlg(&host);
   ASSERT_EQ(dlg.LoadSettings(), 0);
-  EXPECT_EQ(dlg.m_bClickThrough, c.duringRun);
+  EXPECT_EQ(dlg.m_choices.clickThrough, c.duringRun);
   for (int i = 0; i < c.toggles; ++i) dlg.OnToggleClickThrough();
   if (c.closeFullScreen) dlg.OnToggleFullScreen();
 

@@ -131,12 +131,12 @@ class TrayMenuCheckTest : public TrayMenuTest, public ::testing::WithParamInterf
 
 TEST_P(TrayMenuCheckTest, ChecksFollowTheState) {
   const CheckCase& c = GetParam();
-  dlg.m_nDisplayMode = c.mode;
-  dlg.m_bFullScreen = c.fullScreen;
-  dlg.m_bTopmost = c.topmost;
-  dlg.m_bClickThrough = c.clickThrough;
-  dlg.m_nAlphaLevel = c.alpha;
-  dlg.m_nColorScheme = c.color;
+  dlg.m_choices.displayMode = static_cast<DisplayMode>(c.mode);
+  dlg.m_painter.m_bFullScreen = c.fullScreen;
+  dlg.m_choices.topmost = c.topmost;
+  dlg.m_choices.clickThrough = c.clickThrough;
+  dlg.m_choices.transparency = static_cast<TransparencyLevel>(c.alpha);
+  dlg.m_choices.colorScheme = c.color;
   EXPECT_EQ(Checked(OpenTrayMenu()), c.checked);
 }
 
@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(States, TrayMenuCheckTest, ::testing::ValuesIn(kCheckCa
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TrayMenuTest, ChecksStartAfreshEachTime) {
-  dlg.m_nColorScheme = 2;
+  dlg.m_choices.colorScheme = 2;
   OpenTrayMenu();
-  dlg.m_nColorScheme = 5;
+  dlg.m_choices.colorScheme = 5;
   EXPECT_EQ(Checked(OpenTrayMenu()), (std::set<int>{ID_MODE_BLOCK, ID_ALPHA_OPAQUE, ID_COLOR_SILVER}));
 }
 
@@ -208,19 +208,19 @@ TEST_F(TrayMenuTest, EveryCommandReachesItsHandler) {
   for (const Expect& e : values) {
     SCOPED_TRACE(e.id);
     OpenTrayMenu(e.id);
-    EXPECT_EQ(dlg.m_nDisplayMode, e.mode);
-    EXPECT_EQ(dlg.m_nAlphaLevel.load(), e.alpha);
-    EXPECT_EQ(dlg.m_nColorScheme, e.color);
+    EXPECT_EQ(static_cast<int>(dlg.m_choices.displayMode), e.mode);
+    EXPECT_EQ(static_cast<int>(dlg.m_choices.transparency), e.alpha);
+    EXPECT_EQ(dlg.m_choices.colorScheme, e.color);
   }
 
   OpenTrayMenu(ID_TRAY_TOPMOST);
-  EXPECT_EQ(dlg.m_bTopmost, 1);
+  EXPECT_EQ(dlg.m_choices.topmost, 1);
   OpenTrayMenu(ID_TRAY_CLICKTHROUGH);
-  EXPECT_EQ(dlg.m_bClickThrough, 1);
+  EXPECT_EQ(dlg.m_choices.clickThrough, 1);
   OpenTrayMenu(ID_TRAY_CLICKTHROUGH);
-  EXPECT_EQ(dlg.m_bClickThrough, 0);
+  EXPECT_EQ(dlg.m_choices.clickThrough, 0);
   OpenTrayMenu(ID_TRAY_TOPMOST);
-  EXPECT_EQ(dlg.m_bTopmost, 0);
+  EXPECT_EQ(dlg.m_choices.topmost, 0);
 
   OpenTrayMenu(ID_TRAY_ABOUT);
   EXPECT_EQ(host.aboutBoxes, 1);
@@ -281,8 +281,8 @@ TEST_F(WindowMenuTest, WithATrayItCarriesTheAboutItemOnly) {
 
 TEST_F(WindowMenuTest, WithoutATrayItCarriesTheTrayItemsThatKeepItReachable) {
   host.trayAvailable = false;
-  dlg.m_nDisplayMode = 3;
-  dlg.m_bTopmost = 1;
+  dlg.m_choices.displayMode = DisplayMode::Floating;
+  dlg.m_choices.topmost = 1;
   const Menu menu = OpenWindowMenu({10, 20});
 
   // Hiding the window or making it click-through would leave no way back to
@@ -297,7 +297,7 @@ TEST_F(WindowMenuTest, WithoutATrayItCarriesTheTrayItemsThatKeepItReachable) {
   EXPECT_EQ(Checked(menu), (std::set<int>{ID_TRAY_TOPMOST, ID_MODE_FLOATING, ID_ALPHA_OPAQUE, ID_COLOR_WHITE}));
 
   OpenWindowMenu({10, 20}, ID_COLOR_PURPLE);
-  EXPECT_EQ(dlg.m_nColorScheme, 4);
+  EXPECT_EQ(dlg.m_choices.colorScheme, 4);
   OpenWindowMenu({10, 20}, ID_TRAY_ABOUT);
   OpenWindowMenu({10, 20}, IDM_ABOUTBOX);
   EXPECT_EQ(host.aboutBoxes, 2);

@@ -8,6 +8,6 @@ TEST(MessageMap, RoutesDisplayModeCommands) {
   FakeWindowHost host;
   CTessalyDlg dlg(&host);
   EXPECT_TRUE(dlg.OnCommand(ID_MODE_COLUMN));
-  EXPECT_EQ(dlg.m_nDisplayMode, 2);
+  EXPECT_EQ(dlg.m_choices.displayMode, DisplayMode::Column);
   EXPECT_FALSE(dlg.OnCommand(12345));
 }
