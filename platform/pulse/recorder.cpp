@@ -181,6 +181,16 @@ void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
     Take(pa_stream_readable_size(stream_), true);
     return;
   }
+  if (started_ && !failed_ && !queue_.empty()) {
+    // Before the front buffer can be full, what the server sends can only
+    // be stored: sleep through it and read it all at once.
+    const pa_usec_t now = pa_rtclock_now();
+    const pa_usec_t earliest = EarliestFull();
+    if (earliest > now) {
+      SleepUntil(std::min(deadline, SleepClock::now() + std::chrono::microseconds(earliest - now)));
+      return;
+    }
+  }
   // A loop that cannot wait would return at once for ever: the recording
   // thread would spin instead of sleeping.
   if (!connection_.Await(deadline)) Fail("the connection to the sound server broke");
@@ -258,6 +268,15 @@ std::uint64_t PulseRecorder::BytesRecordableBy(pa_usec_t when) const {
   const pa_usec_t since = startedAt_ > kPulseBacklogMicroseconds ? startedAt_ - kPulseBacklogMicroseconds : 0;
   if (when <= since) return 0;
   return (when - since) * samplesPerSecond_ / PA_USEC_PER_SEC * frameBytes_;
+}
+
+pa_usec_t PulseRecorder::EarliestFull() const {
+  const WaveHeader* front = queue_.front();
+  const std::uint64_t needed = taken_ + (front->bufferLength - frontFill_);
+  const std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(samplesPerSecond_) * frameBytes_;
+  if (bytesPerSecond == 0) return 0;
+  const pa_usec_t since = startedAt_ > kPulseBacklogMicroseconds ? startedAt_ - kPulseBacklogMicroseconds : 0;
+  return since + needed * PA_USEC_PER_SEC / bytesPerSecond;
 }
 
 std::size_t PulseRecorder::StaleBytes(std::size_t arriving) {

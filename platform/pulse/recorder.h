@@ -21,7 +21,9 @@
 // sample of what has arrived cannot have been recorded later than now, so
 // a burst dates all the samples it brings; a recording keeps only those
 // that can belong to it (recorded since shortly before its start) and
-// waits for the burst that holds the rest.
+// waits for the burst that holds the rest. The same bound tells how soon
+// the first buffer can be full at the earliest: the wait sleeps plainly
+// until then instead of waking for every piece the server sends.
 #pragma once
 #include <chrono>
 #include <deque>
@@ -92,6 +94,8 @@ class PulseRecorder final : public WaveInDevice {
   // The bytes the stream can have carried since shortly before the start
   // (kPulseBacklogMicroseconds), at the time given.
   std::uint64_t BytesRecordableBy(pa_usec_t when) const;
+  // The earliest time at which the front buffer can be full.
+  pa_usec_t EarliestFull() const;
   void ReturnQueued();
   // why names the failure on stderr, the first time only.
   void Fail(const char* why);
