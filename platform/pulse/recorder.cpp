@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sleep.h"
+
 namespace {
 
 unsigned ResultOf(int paError) {
@@ -92,6 +94,8 @@ unsigned PulseRecorder::Open(const WaveFormat& format) {
     return OpenFailed(error != 0 ? error : PA_ERR_TIMEOUT);
   }
   opened_ = true;
+  frameBytes_ = format.blockAlign;
+  samplesPerSecond_ = format.samplesPerSecond;
   if (RecordsDefaultMonitor()) follower_ = std::make_unique<DefaultMonitorFollower>(context, stream_);
   silenceTimer_ = pa_context_rttime_new(context, PA_USEC_INVALID, &OnSilence, this);
   if (silenceTimer_ == nullptr) return OpenFailed(pa_context_errno(context));
@@ -145,10 +149,17 @@ unsigned PulseRecorder::Start() {
     }
     awaitingFlush_ = true;
   }
+  // What an unfinished burst left in the stream's queue is older than this
+  // recording.
+  settling_ = false;
+  const std::size_t left = pa_stream_readable_size(stream_);
+  if (left != static_cast<std::size_t>(-1) && left > 0) Take(left, false);
   started_ = true;
+  taken_ = 0;
   // The silence count starts afresh; the timer itself is re-armed only when
   // it is not running, not on every recording (see OnSilence).
-  lastSampleAt_ = pa_rtclock_now();
+  startedAt_ = pa_rtclock_now();
+  lastSampleAt_ = startedAt_;
   if (!silenceArmed_) ArmSilenceTimer(lastSampleAt_ + SilenceTimeout());
   // The recording thread runs the connection from here on, while it waits
   // for the buffers; the request goes out now, not at the first wait.
@@ -157,6 +168,29 @@ unsigned PulseRecorder::Start() {
 }
 
 void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
+  if (settling_ && started_ && !failed_) {
+    // A burst is complete once nothing more has come for a moment.
+    const pa_usec_t settled = lastArrival_ + kPulseBurstSettleMicroseconds;
+    const pa_usec_t now = pa_rtclock_now();
+    if (now < settled) {
+      if (!connection_.Await(std::min(deadline, SleepClock::now() + std::chrono::microseconds(settled - now))))
+        Fail("the connection to the sound server broke");
+      return;
+    }
+    settling_ = false;
+    Take(pa_stream_readable_size(stream_), true);
+    return;
+  }
+  if (started_ && !failed_ && !queue_.empty()) {
+    // Before the front buffer can be full, what the server sends can only
+    // be stored: sleep through it and read it all at once.
+    const pa_usec_t now = pa_rtclock_now();
+    const pa_usec_t earliest = EarliestFull();
+    if (earliest > now) {
+      SleepUntil(std::min(deadline, SleepClock::now() + std::chrono::microseconds(earliest - now)));
+      return;
+    }
+  }
   // A loop that cannot wait would return at once for ever: the recording
   // thread would spin instead of sleeping.
   if (!connection_.Await(deadline)) Fail("the connection to the sound server broke");
@@ -183,26 +217,87 @@ void PulseRecorder::OnStreamState(pa_stream* stream, void* self) {
   if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) recorder->Fail("the recording from the sound server broke");
 }
 
-void PulseRecorder::OnReadable(pa_stream* stream, std::size_t, void* self) {
+void PulseRecorder::OnReadable(pa_stream*, std::size_t readable, void* self) {
   auto* recorder = static_cast<PulseRecorder*>(self);
-  // Every libpulse call costs a system call of its own (a fork check): peek
-  // alone tells when the queue is empty, with null data and no bytes.
-  bool delivered = false;
-  for (;;) {
+  const pa_usec_t now = pa_rtclock_now();
+  const pa_usec_t pause = now - std::min(now, recorder->lastArrival_);
+  recorder->lastArrival_ = now;
+  if (!recorder->started_ || recorder->awaitingFlush_) {
+    recorder->Take(readable, false);
+    return;
+  }
+  recorder->lastSampleAt_ = now;
+  // A burst comes in several pieces, and only its newest sample dates the
+  // rest: after a pause longer than a steady source's blocks, or samples
+  // that cannot all be fresh, the pieces wait in the stream's queue until the
+  // burst is complete.
+  if (!recorder->settling_ && pause < kPulseBurstPauseMicroseconds &&
+      recorder->taken_ + readable <= recorder->BytesRecordableBy(now)) {
+    recorder->Take(readable, true);
+    return;
+  }
+  recorder->settling_ = true;
+}
+
+void PulseRecorder::Take(std::size_t readable, bool keep) {
+  std::size_t stale = keep ? StaleBytes(readable) : 0;
+  // Every libpulse call costs a system call of its own (a fork check): the
+  // queue's length is known, so no look at an empty queue is needed.
+  std::size_t left = readable;
+  while (left > 0) {
     const void* data = nullptr;
     std::size_t bytes = 0;
-    if (pa_stream_peek(stream, &data, &bytes) < 0) {
-      recorder->Fail("the recording from the sound server broke");
+    if (pa_stream_peek(stream_, &data, &bytes) < 0) {
+      Fail("the recording from the sound server broke");
       return;
     }
     if (bytes == 0) break;
-    if (recorder->started_ && !recorder->awaitingFlush_) {
-      recorder->Deliver(data, bytes);
-      delivered = true;
+    if (keep) {
+      const std::size_t skip = std::min(stale, bytes);
+      stale -= skip;
+      // A hole in the stream (null data) stays a hole.
+      const void* kept = data != nullptr ? static_cast<const std::uint8_t*>(data) + skip : nullptr;
+      if (bytes > skip) Deliver(kept, bytes - skip);
     }
-    pa_stream_drop(stream);
+    pa_stream_drop(stream_);
+    left -= std::min(left, bytes);
   }
-  if (delivered) recorder->lastSampleAt_ = pa_rtclock_now();
+}
+
+std::uint64_t PulseRecorder::BytesRecordableBy(pa_usec_t when) const {
+  const pa_usec_t since = startedAt_ > kPulseBacklogMicroseconds ? startedAt_ - kPulseBacklogMicroseconds : 0;
+  if (when <= since) return 0;
+  return (when - since) * samplesPerSecond_ / PA_USEC_PER_SEC * frameBytes_;
+}
+
+pa_usec_t PulseRecorder::EarliestFull() const {
+  const WaveHeader* front = queue_.front();
+  const std::uint64_t needed = taken_ + (front->bufferLength - frontFill_);
+  const std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(samplesPerSecond_) * frameBytes_;
+  if (bytesPerSecond == 0) return 0;
+  const pa_usec_t since = startedAt_ > kPulseBacklogMicroseconds ? startedAt_ - kPulseBacklogMicroseconds : 0;
+  return since + needed * PA_USEC_PER_SEC / bytesPerSecond;
+}
+
+std::size_t PulseRecorder::StaleBytes(std::size_t arriving) {
+  // The newest of these samples was recorded when it arrived at the latest,
+  // and the stream runs without gaps: together with what the recording kept, at
+  // most the sound since shortly before the start can be fresh.
+  const std::uint64_t fresh = BytesRecordableBy(lastArrival_);
+  const std::uint64_t total = taken_ + arriving;
+  if (total <= fresh) return 0;
+  std::uint64_t excess = total - fresh;
+  // Kept samples that this burst shows to be older go first; only the
+  // unfinished buffer can still give them back.
+  const std::uint32_t drop = static_cast<std::uint32_t>(std::min<std::uint64_t>(excess, frontFill_));
+  if (drop > 0 && !queue_.empty()) {
+    WaveHeader* front = queue_.front();
+    std::memmove(front->data, front->data + drop, frontFill_ - drop);
+    frontFill_ -= drop;
+    taken_ -= drop;
+    excess -= drop;
+  }
+  return static_cast<std::size_t>(std::min<std::uint64_t>(excess, arriving));
 }
 
 void PulseRecorder::OnSilence(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
@@ -231,6 +326,7 @@ void PulseRecorder::Deliver(const void* data, std::size_t bytes) {
       std::memset(header->data + frontFill_, 0, take);
     }
     bytes -= take;
+    taken_ += take;
     frontFill_ += static_cast<std::uint32_t>(take);
     if (frontFill_ == header->bufferLength) {
       MarkWaveHeaderDone(*header, frontFill_);

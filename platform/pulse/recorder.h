@@ -13,6 +13,17 @@
 // after the flush's reply: the server sends samples and replies in order, so
 // those were all pushed after the server took the Start, as after an uncork.
 // Samples that arrive between a Reset and the next Start are dropped.
+//
+// Not every source hands over its samples as they are recorded: Bluetooth
+// and USB microphones, and sources of fixed latency such as a generator
+// that pushes two seconds at once, deliver in bursts, each holding sound of
+// up to the burst's length ago. The stream has no gaps, and the newest
+// sample of what has arrived cannot have been recorded later than now, so
+// a burst dates all the samples it brings; a recording keeps only those
+// that can belong to it (recorded since shortly before its start) and
+// waits for the burst that holds the rest. The same bound tells how soon
+// the first buffer can be full at the earliest: the wait sleeps plainly
+// until then instead of waking for every piece the server sends.
 #pragma once
 #include <chrono>
 #include <deque>
@@ -31,6 +42,17 @@ constexpr std::chrono::milliseconds kPulseSilenceTimeout{6000};
 // 2700 samples (41.2 ms) takes a few pieces, and the pieces are short enough
 // that the last one adds little to the recording's length.
 constexpr unsigned kPulseFragmentMicroseconds = 12000;
+// How long before its start a sample may have been recorded and still open a
+// recording. A source that delivers regularly sends, right after the start,
+// at most about one of its blocks of older sound, which the recording keeps
+// as before; only a backlog beyond that is dropped.
+constexpr unsigned kPulseBacklogMicroseconds = 25000;
+// A source that sent nothing for this long delivers in bursts: what comes
+// next may be the first piece of many, each as old as the pause.
+constexpr unsigned kPulseBurstPauseMicroseconds = 50000;
+// The pieces of one burst follow one another closely; a pause this long ends
+// the burst.
+constexpr unsigned kPulseBurstSettleMicroseconds = 5000;
 
 class PulseRecorder final : public WaveInDevice {
  public:
@@ -62,6 +84,18 @@ class PulseRecorder final : public WaveInDevice {
 
   // All of these run on the thread that runs the connection.
   void Deliver(const void* data, std::size_t bytes);
+  // Reads `readable` bytes off the stream's queue: into the recording
+  // (keep: less what is too old), or away.
+  void Take(std::size_t readable, bool keep);
+  // Of `arriving` bytes now readable, how many at their front are too old
+  // for the recording; drops the same from the recording's unfinished
+  // buffer first when even those turn out too old.
+  std::size_t StaleBytes(std::size_t arriving);
+  // The bytes the stream can have carried since shortly before the start
+  // (kPulseBacklogMicroseconds), at the time given.
+  std::uint64_t BytesRecordableBy(pa_usec_t when) const;
+  // The earliest time at which the front buffer can be full.
+  pa_usec_t EarliestFull() const;
   void ReturnQueued();
   // why names the failure on stderr, the first time only.
   void Fail(const char* why);
@@ -77,6 +111,12 @@ class PulseRecorder final : public WaveInDevice {
   pa_operation* pendingFlush_ = nullptr;  // the last start's flush
   std::deque<WaveHeader*> queue_;         // filled front first
   std::uint32_t frontFill_ = 0;           // bytes already in the front buffer
+  std::uint64_t taken_ = 0;               // bytes the current recording kept so far
+  std::uint32_t frameBytes_ = 2;          // one sample of every channel
+  std::uint32_t samplesPerSecond_ = 0;
+  pa_usec_t startedAt_ = 0;               // the current recording's start
+  bool settling_ = false;                 // a burst is still coming in
+  pa_usec_t lastArrival_ = 0;             // the last piece of sound, kept or not
   bool started_ = false;
   bool flowing_ = false;         // uncorked
   bool awaitingFlush_ = false;   // the current start's flush not yet answered
@@ -89,5 +129,5 @@ class PulseRecorder final : public WaveInDevice {
   std::unique_ptr<DefaultMonitorFollower> follower_;
   std::string openFailureSource_;
   std::string openFailureReason_;
-  pa_usec_t lastSampleAt_ = 0;  // the last delivery, or the start of the recording
+  pa_usec_t lastSampleAt_ = 0;  // the last arrival, or the start of the recording
 };

@@ -18,7 +18,9 @@
 #include "app/tessaly_dlg.h"
 #include "capture/capture.h"
 #include "platform/message_sink.h"
+#include "platform/tick_count.h"
 #include "platform/pulse/pulse_wave_in.h"
+#include "platform/pulse/recorder.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/fake_window_host.h"
 
@@ -235,6 +237,86 @@ TEST_F(SoundCaptureTest, ARecordingAfterAPauseBeginsWithTheSoundOfItsStart) {
     EXPECT_LT(off, 65536 * 30 / 1000) << "round " << round << ": the ramp moved " << advanced << " samples in "
                                       << elapsed * 1000 << " ms";
   }
+}
+
+// Where in its second a 1 Hz sine of 65536 samples a second is at the first
+// sample of a block, in seconds from its upward zero crossing: the first
+// value and the slope across the block give the phase.
+double SinePosition(const std::vector<std::int16_t>& block) {
+  constexpr double kTwoPi = 6.283185307179586;
+  const double step = kTwoPi / 65536;
+  const double sine = block.front();
+  const double cosine = (block.back() - block.front()) / (step * static_cast<double>(block.size() - 1));
+  const double turns = std::atan2(sine, cosine) / kTwoPi;
+  return turns < 0 ? turns + 1 : turns;
+}
+
+// A source that hands over two seconds of sound at once, the newest of it
+// just recorded: a recording must hold the sound from its own start, not the
+// older sound at the front of the burst that ends its wait. The source plays
+// a 1 Hz sine, so the first block of a recording tells where in the second it
+// began; recordings that start some way apart must lie as far apart in the
+// sine as in time.
+TEST_F(SoundCaptureTest, ABurstSourceGivesEachRecordingTheSoundOfItsStart) {
+  ASSERT_EQ(server.Start(), "");
+  ASSERT_EQ(server.UseBurstSource(1), "");
+  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock), 0);
+  struct Recording {
+    std::chrono::steady_clock::time_point start;
+    double position;
+  };
+  auto record = [] {
+    Recording r{std::chrono::steady_clock::now(), 0};
+    g_taken.clear();
+    EXPECT_EQ(CaptureRun(), 0);
+    EXPECT_EQ(g_taken.size(), 100u);
+    if (g_taken.size() > 1) r.position = SinePosition(g_taken);
+    return r;
+  };
+  Recording before = record();
+  for (int gap : {300, 700, 1100}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+    const Recording after = record();
+    const double elapsed = std::chrono::duration<double>(after.start - before.start).count();
+    const double moved = after.position - before.position;
+    double off = std::fmod(moved - elapsed, 1.0);
+    if (off < 0) off += 1;
+    off = std::min(off, 1 - off);
+    EXPECT_LT(off, 0.030) << "after a gap of " << gap << " ms the sine moved " << moved << " s in " << elapsed
+                          << " s";
+    before = after;
+  }
+}
+
+// On the same source a cycle cannot end before the burst that holds its
+// recording: the cycle-time readout shows the bursts' pace, never a cycle
+// shorter than its recording, and the recording is the clean tone.
+TEST_F(SoundCaptureTest, ABurstSourceCyclesAtThePaceOfItsBursts) {
+  ASSERT_EQ(server.Start(), "");
+  ASSERT_EQ(server.UseBurstSource(512), "");
+  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+  // The source starts with a burst at once; the pace shows from the next.
+  ASSERT_EQ(AnalyzeFrame(&dlg), 0);
+  // A recording may begin this long before its start, and ends no sooner
+  // than its 2700 samples after that.
+  const std::uint32_t shortest = 2700 * 1000 / 65536 - kPulseBacklogMicroseconds / 1000;
+  // As the worker times its cycles.
+  constexpr std::uint32_t kCycles = 10;
+  std::uint32_t t0 = GetTickCount();
+  std::uint32_t sum = 0;
+  for (std::uint32_t cycle = 0; cycle < kCycles; ++cycle) {
+    ASSERT_EQ(AnalyzeFrame(&dlg), 0);
+    const std::uint32_t t = GetTickCount();
+    EXPECT_GE(t - t0, shortest) << "cycle " << cycle << " ended before its samples could be recorded";
+    sum += t - t0;
+    t0 = t;
+    // The generator's sine has half the full scale.
+    const double expected = 16384 * kWindowOffset / 100;
+    EXPECT_NEAR(Levels()[7], expected, 0.03 * expected) << "cycle " << cycle;
+  }
+  const std::uint32_t cycleMs = sum / kCycles;
+  EXPECT_GE(cycleMs, 1900u);
+  EXPECT_LE(cycleMs, 2100u);
 }
 
 TEST_F(SoundCaptureTest, NoServerMeansNoSoundCard) {

@@ -69,6 +69,10 @@ std::string PrivateSoundServer::PlayFile(const std::string& path) {
   return Run("play " + Quoted(directory_) + " " + Quoted(path), nullptr);
 }
 
+std::string PrivateSoundServer::UseBurstSource(int hz) {
+  return Run("burst-source " + Quoted(directory_) + " " + std::to_string(hz), nullptr);
+}
+
 void PrivateSoundServer::Stop() {
   if (directory_.empty()) return;
   Run("stop " + Quoted(directory_), nullptr);

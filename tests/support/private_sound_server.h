@@ -20,6 +20,9 @@ class PrivateSoundServer {
   std::string PlayTone(double hz, int amplitude);
   // Raw 65536 Hz mono signed 16-bit samples into the null sink, over and over.
   std::string PlayFile(const std::string& path);
+  // A generator of a sine of hz (whole Hz) as the default source, delivering
+  // in two-second bursts.
+  std::string UseBurstSource(int hz);
   void Stop();
 
   pid_t ServerPid() const { return serverPid_; }
