@@ -260,7 +260,7 @@ double SinePosition(const std::vector<std::int16_t>& block) {
 TEST_F(SoundCaptureTest, ABurstSourceGivesEachRecordingTheSoundOfItsStart) {
   ASSERT_EQ(server.Start(), "");
   ASSERT_EQ(server.UseBurstSource(1), "");
-  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock), 0);
+  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock, nullptr), 0);
   struct Recording {
     std::chrono::steady_clock::time_point start;
     double position;
@@ -294,9 +294,9 @@ TEST_F(SoundCaptureTest, ABurstSourceGivesEachRecordingTheSoundOfItsStart) {
 TEST_F(SoundCaptureTest, ABurstSourceCyclesAtThePaceOfItsBursts) {
   ASSERT_EQ(server.Start(), "");
   ASSERT_EQ(server.UseBurstSource(512), "");
-  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples), 0);
+  ASSERT_EQ(CaptureOpen(65536.0, &AccumulateSamples, &dlg.m_frame), 0);
   // The source starts with a burst at once; the pace shows from the next.
-  ASSERT_EQ(AnalyzeFrame(&dlg), 0);
+  ASSERT_EQ(AnalyzeFrame(dlg.m_live, dlg.m_frame), 0);
   // A recording may begin this long before its start, and ends no sooner
   // than its 2700 samples after that.
   const std::uint32_t shortest = 2700 * 1000 / 65536 - kPulseBacklogMicroseconds / 1000;
@@ -305,7 +305,7 @@ TEST_F(SoundCaptureTest, ABurstSourceCyclesAtThePaceOfItsBursts) {
   std::uint32_t t0 = GetTickCount();
   std::uint32_t sum = 0;
   for (std::uint32_t cycle = 0; cycle < kCycles; ++cycle) {
-    ASSERT_EQ(AnalyzeFrame(&dlg), 0);
+    ASSERT_EQ(AnalyzeFrame(dlg.m_live, dlg.m_frame), 0);
     const std::uint32_t t = GetTickCount();
     EXPECT_GE(t - t0, shortest) << "cycle " << cycle << " ended before its samples could be recorded";
     sum += t - t0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -82,27 +83,35 @@ TEST_F(WaveInWaitTest, ADeviceThatAwaitsItsWorkWakesOnlyForItAndKnowsWhenTheLook
 }
 
 // Without a wait of the device's own (or without a device), the wait is what
-// it stands for: a sleep to each step's end and a look after it, so a buffer
-// filled 5 ms in is found by the look at the end of the third 2 ms step.
+// it stands for: a sleep to each step's end and a look after it. A buffer
+// filled 1 ms in is found no sooner than the end of the first 2 ms step (a
+// wait that looked all the time would find it at once), and one filled 5 ms
+// in by a later look, after looks that found nothing. Under load a sleep
+// overruns its step and the steps after it start late, so the step a buffer
+// is found in is not fixed beyond that.
 TEST_F(WaveInWaitTest, WithoutADeviceThatAwaitsItsWorkItLooksAtEveryStepEnd) {
   PlainDevice plain;
   const struct {
     const char* what;
     WaveInHandle device;
-  } cases[] = {{"a device without a wait of its own", &plain}, {"no device", nullptr}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    WaveHeader buffer;
-    const SleepClock::time_point start = SleepClock::now();
-    std::thread filler([&buffer, start] {
-      std::this_thread::sleep_until(start + milliseconds(5));
-      MarkWaveHeaderDone(buffer, 0);
-    });
-    SleepClock::time_point lookDue = start;
-    EXPECT_FALSE(WaveInAwaitBuffer(c.device, buffer, 2, &lookDue));
-    filler.join();
-    EXPECT_GE(SleepClock::now(), lookDue);
-    EXPECT_GE(lookDue - start, milliseconds(6));
+  } devices[] = {{"a device without a wait of its own", &plain}, {"no device", nullptr}};
+  for (const auto& d : devices) {
+    for (const milliseconds fillsAfter : {milliseconds(1), milliseconds(5)}) {
+      SCOPED_TRACE(std::string(d.what) + ", filled after " + std::to_string(fillsAfter.count()) + " ms");
+      WaveHeader buffer;
+      const SleepClock::time_point start = SleepClock::now();
+      std::thread filler([&buffer, start, fillsAfter] {
+        std::this_thread::sleep_until(start + fillsAfter);
+        MarkWaveHeaderDone(buffer, 0);
+      });
+      SleepClock::time_point lookDue = start;
+      EXPECT_FALSE(WaveInAwaitBuffer(d.device, buffer, 2, &lookDue));
+      const SleepClock::time_point returned = SleepClock::now();
+      filler.join();
+      EXPECT_GE(returned, lookDue);
+      EXPECT_GE(returned - start, fillsAfter) << "done reported before the buffer was filled";
+      EXPECT_GE(lookDue - start, milliseconds(2)) << "a look before the first step's end";
+    }
   }
 }
 
