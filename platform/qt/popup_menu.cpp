@@ -1,8 +1,11 @@
 #include "platform/qt/popup_menu.h"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/qt/ui_text.h"
@@ -75,6 +78,17 @@ bool UpdateMenu(QMenu& target, const Menu& data) {
   if (!LinesUp(target, data.items)) return false;
   Update(target, data.items);
   return true;
+}
+
+void AwaitFocusLoss() {
+  const QWindow* focus = QGuiApplication::focusWindow();
+  if (focus == nullptr || focus->isVisible()) return;
+  // Bounded, in case the display server never says that the focus left.
+  constexpr int kLongestWaitMs = 300;
+  QEventLoop wait;
+  QTimer::singleShot(kLongestWaitMs, &wait, &QEventLoop::quit);
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &wait, &QEventLoop::quit);
+  wait.exec();
 }
 
 int RunPopupMenu(const Menu& menu, QPoint at, const QWidget* owner) {

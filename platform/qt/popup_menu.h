@@ -7,6 +7,13 @@
 
 #include "platform/menu.h"
 
+// Returns once Qt has taken the program out of the foreground after a window
+// of the program that had the keyboard focus was hidden, or after a short
+// while: Qt does so only when the focus change reaches it from the display
+// server, on X11 a further 100 ms later, and closes every open menu then. A
+// menu opened in between would vanish at once.
+void AwaitFocusLoss();
+
 // Blocks until the menu closes; returns the chosen command, or 0. A shown
 // owner is named to the window manager as the menu's parent window.
 int RunPopupMenu(const Menu& menu, QPoint at, const QWidget* owner = nullptr);

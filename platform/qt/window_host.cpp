@@ -520,7 +520,12 @@ bool QtWindowHost::HasWindowControl() const {
 
 int QtWindowHost::TrackPopupMenu(const Menu& menu, Point at) {
   ++nested_;
-  const int command = RunPopupMenu(menu, QPoint(at.x, at.y), window_.get());
+  // The command of the menu before may have hidden the focused window just
+  // now (the tray menu's first entry does): this menu opens after the
+  // program has lost the foreground, which would close it.
+  AwaitFocusLoss();
+  // A close that arrived while waiting opens no menu.
+  const int command = closePending_ ? 0 : RunPopupMenu(menu, QPoint(at.x, at.y), window_.get());
   --nested_;
   // A close that arrived meanwhile picks no command.
   const int result = closePending_ ? 0 : command;

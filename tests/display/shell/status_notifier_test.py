@@ -97,3 +97,37 @@ def test_status_notifier(desktop):
         assert settings is not None and settings["mode"] == 2 and settings["color"] == 2, \
             "tessaly.ini holds %s" % settings
 
+
+
+
+@pytest.mark.desktop(tray=False)
+def test_context_menu_again_at_once(desktop):
+    """The host asks for the menu again as soon as the last one has closed:
+    after a click elsewhere, after Esc, and after its first entry, which
+    hides the window that had the keyboard focus or shows it again. Qt takes
+    the program out of the foreground some 100 ms after the hidden window
+    lost the focus, which closes any menu open by then; the pauses before
+    the next request sweep that moment."""
+    with XfcePanel(desktop) as panel:
+        app = desktop.start_program()
+        app.wait_meter(30)
+        wait_for("the program's StatusNotifier item", lambda: len(panel.items()) == 1, 15, interval=0.2)
+        item = panel.items()[0]
+        desktop.mouse_to(100, 650)
+        rounds = [("a click elsewhere", lambda: desktop.click(150, 600), 0), ("Esc", lambda: desktop.key("Escape"), 0)]
+        rounds += [("its first entry", lambda: app.choose(["Down", "Return"]), pause / 1000)
+                   for pause in range(0, 100, 5) for _ in (0, 1)]
+        mapped = True
+        last = "nothing"
+        for how, close, pause in rounds:
+            panel.context_menu(item, 450, 250)
+            wait_for("the program's menu right after one closed by %s" % last, app.popups, 5)
+            close()
+            if how != "its first entry":
+                wait_for("the menu closed by %s" % how, lambda: not app.popups(), 5)
+            else:
+                mapped = not mapped
+            time.sleep(pause)
+            last = how
+        wait_for("the window %s" % ("shown" if mapped else "hidden"),
+                 lambda: desktop.is_mapped(app.meter_id) is mapped, 5)
