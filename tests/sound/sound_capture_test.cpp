@@ -175,11 +175,30 @@ TEST_F(SoundCaptureTest, ServerThatStopsAnsweringFailsTheRecordingAfterSeconds) 
   EXPECT_GE(waited, std::chrono::seconds(5));
 }
 
-// The first samples of each recording, for the ramp test below.
-std::vector<std::int16_t> g_taken;
-int TakeFirstBlock(void*, const std::int16_t* samples, unsigned count) {
-  g_taken.assign(samples, samples + count);
+// Keeps the first samples of each recording in the vector given as the
+// consumer.
+int TakeFirstBlock(void* consumer, const std::int16_t* samples, unsigned count) {
+  static_cast<std::vector<std::int16_t>*>(consumer)->assign(samples, samples + count);
   return 1;
+}
+
+// When a recording started, and where its first block lies in the sound
+// played (as locate finds it).
+template <typename Position>
+struct Recording {
+  std::chrono::steady_clock::time_point start;
+  Position position;
+};
+
+// One recording of a stream opened with TakeFirstBlock into taken.
+template <typename Locate>
+auto RecordFirstBlock(std::vector<std::int16_t>& taken, Locate locate) {
+  Recording<decltype(locate(taken))> r{std::chrono::steady_clock::now(), {}};
+  taken.clear();
+  EXPECT_EQ(CaptureRun(), 0);
+  EXPECT_EQ(taken.size(), 100u);
+  r.position = locate(taken);
+  return r;
 }
 
 // Where in the ramp a recording began, checking that its block is unbroken.
@@ -211,25 +230,17 @@ TEST_F(SoundCaptureTest, ARecordingAfterAPauseBeginsWithTheSoundOfItsStart) {
     std::fclose(file);
   }
   ASSERT_EQ(server.PlayFile(ramp), "");
-  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock, nullptr), 0);
+  std::vector<std::int16_t> taken;
+  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock, &taken), 0);
   ASSERT_EQ(CaptureRun(), 0);  // a new stream may be slow to begin
 
-  struct Recording {
-    std::chrono::steady_clock::time_point start;
-    int position;
-  };
-  auto record = [] {
-    Recording r{std::chrono::steady_clock::now(), 0};
-    g_taken.clear();
-    EXPECT_EQ(CaptureRun(), 0);
-    EXPECT_EQ(g_taken.size(), 100u);
-    r.position = RampPosition(g_taken, kPeriod);
-    return r;
+  auto record = [&taken] {
+    return RecordFirstBlock(taken, [](const std::vector<std::int16_t>& block) { return RampPosition(block, kPeriod); });
   };
   for (int round = 0; round < 3; ++round) {
-    const Recording before = record();
+    const auto before = record();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const Recording after = record();
+    const auto after = record();
     const double elapsed = std::chrono::duration<double>(after.start - before.start).count();
     const int expected = static_cast<int>(std::lround(elapsed * 65536)) % kPeriod;
     const int advanced = (after.position - before.position + kPeriod) % kPeriod;
@@ -243,6 +254,7 @@ TEST_F(SoundCaptureTest, ARecordingAfterAPauseBeginsWithTheSoundOfItsStart) {
 // sample of a block, in seconds from its upward zero crossing: the first
 // value and the slope across the block give the phase.
 double SinePosition(const std::vector<std::int16_t>& block) {
+  if (block.size() < 2) return 0;
   constexpr double kTwoPi = 6.283185307179586;
   const double step = kTwoPi / 65536;
   const double sine = block.front();
@@ -260,23 +272,13 @@ double SinePosition(const std::vector<std::int16_t>& block) {
 TEST_F(SoundCaptureTest, ABurstSourceGivesEachRecordingTheSoundOfItsStart) {
   ASSERT_EQ(server.Start(), "");
   ASSERT_EQ(server.UseBurstSource(1), "");
-  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock, nullptr), 0);
-  struct Recording {
-    std::chrono::steady_clock::time_point start;
-    double position;
-  };
-  auto record = [] {
-    Recording r{std::chrono::steady_clock::now(), 0};
-    g_taken.clear();
-    EXPECT_EQ(CaptureRun(), 0);
-    EXPECT_EQ(g_taken.size(), 100u);
-    if (g_taken.size() > 1) r.position = SinePosition(g_taken);
-    return r;
-  };
-  Recording before = record();
+  std::vector<std::int16_t> taken;
+  ASSERT_EQ(CaptureOpen(65536.0, &TakeFirstBlock, &taken), 0);
+  auto record = [&taken] { return RecordFirstBlock(taken, SinePosition); };
+  auto before = record();
   for (int gap : {300, 700, 1100}) {
     std::this_thread::sleep_for(std::chrono::milliseconds(gap));
-    const Recording after = record();
+    const auto after = record();
     const double elapsed = std::chrono::duration<double>(after.start - before.start).count();
     const double moved = after.position - before.position;
     double off = std::fmod(moved - elapsed, 1.0);
