@@ -152,6 +152,13 @@ unsigned PulseRecorder::Start() {
   // What an unfinished burst left in the stream's queue is older than this
   // recording.
   settling_ = false;
+  if (recordingLag_ != kNoLag) {
+    pastLags_[nextPastLag_] = recordingLag_;
+    nextPastLag_ = (nextPastLag_ + 1) % pastLags_.size();
+    pastLagCount_ = std::min(pastLagCount_ + 1, pastLags_.size());
+    recordingLag_ = kNoLag;
+  }
+  sleptToForetold_ = false;
   const std::size_t left = pa_stream_readable_size(stream_);
   if (left != static_cast<std::size_t>(-1) && left > 0) Take(left, false);
   started_ = true;
@@ -185,9 +192,27 @@ void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
     // Before the front buffer can be full, what the server sends can only
     // be stored: sleep through it and read it all at once.
     const pa_usec_t now = pa_rtclock_now();
-    const pa_usec_t earliest = EarliestFull();
-    if (earliest > now) {
-      SleepUntil(std::min(deadline, SleepClock::now() + std::chrono::microseconds(earliest - now)));
+    pa_usec_t wake = EarliestFull();
+    bool foretold = false;
+    if (const std::optional<pa_usec_t> due = ForetoldFull(); due && *due > kPulsePaceMarginMicroseconds) {
+      const pa_usec_t early = *due - kPulsePaceMarginMicroseconds;
+      foretold = early > wake;
+      wake = std::max(wake, early);
+    }
+    if (wake > now) {
+      SleepUntil(std::min(deadline, SleepClock::now() + std::chrono::microseconds(wake - now)));
+      sleptToForetold_ = foretold;
+      return;
+    }
+  }
+  if (sleptToForetold_) {
+    sleptToForetold_ = false;
+    // The last piece had come before the wait woke for it: the pace no
+    // longer holds, and waiting on it would lengthen every recording.
+    const WaveHeader* awaited = queue_.empty() ? nullptr : queue_.front();
+    connection_.Service();
+    if (awaited != nullptr && (queue_.empty() || queue_.front() != awaited)) {
+      ForgetPace();
       return;
     }
   }
@@ -224,6 +249,7 @@ void PulseRecorder::OnReadable(pa_stream*, std::size_t readable, void* self) {
   recorder->lastArrival_ = now;
   if (!recorder->started_ || recorder->awaitingFlush_) {
     recorder->Take(readable, false);
+    recorder->NotePace(now);
     return;
   }
   recorder->lastSampleAt_ = now;
@@ -234,6 +260,7 @@ void PulseRecorder::OnReadable(pa_stream*, std::size_t readable, void* self) {
   if (!recorder->settling_ && pause < kPulseBurstPauseMicroseconds &&
       recorder->taken_ + readable <= recorder->BytesRecordableBy(now)) {
     recorder->Take(readable, true);
+    recorder->NotePace(now);
     return;
   }
   recorder->settling_ = true;
@@ -260,6 +287,7 @@ void PulseRecorder::Take(std::size_t readable, bool keep) {
       if (bytes > skip) Deliver(kept, bytes - skip);
     }
     pa_stream_drop(stream_);
+    streamBytes_ += bytes;
     left -= std::min(left, bytes);
   }
 }
@@ -277,6 +305,37 @@ pa_usec_t PulseRecorder::EarliestFull() const {
   if (bytesPerSecond == 0) return 0;
   const pa_usec_t since = startedAt_ > kPulseBacklogMicroseconds ? startedAt_ - kPulseBacklogMicroseconds : 0;
   return since + needed * PA_USEC_PER_SEC / bytesPerSecond;
+}
+
+std::optional<pa_usec_t> PulseRecorder::ForetoldFull() const {
+  std::int64_t lag = recordingLag_;
+  for (std::size_t i = 0; i < pastLagCount_; ++i) lag = std::min(lag, pastLags_[i]);
+  if (lag == kNoLag || samplesPerSecond_ == 0) return std::nullopt;
+  const WaveHeader* front = queue_.front();
+  const std::int64_t due = LengthOf(streamBytes_ + (front->bufferLength - frontFill_)) + lag;
+  if (due <= 0) return std::nullopt;
+  return static_cast<pa_usec_t>(due);
+}
+
+void PulseRecorder::NotePace(pa_usec_t when) {
+  // Pieces read late, after a sleep, show a greater lag than they had: only
+  // the least counts, which those seen arriving give.
+  if (samplesPerSecond_ == 0) return;
+  recordingLag_ = std::min(recordingLag_, static_cast<std::int64_t>(when) - LengthOf(streamBytes_));
+}
+
+std::int64_t PulseRecorder::LengthOf(std::uint64_t bytes) const {
+  // In two parts: a stream's whole position in microseconds at once would
+  // overflow after days.
+  const std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(samplesPerSecond_) * frameBytes_;
+  return static_cast<std::int64_t>(bytes / bytesPerSecond * PA_USEC_PER_SEC +
+                                   bytes % bytesPerSecond * PA_USEC_PER_SEC / bytesPerSecond);
+}
+
+void PulseRecorder::ForgetPace() {
+  recordingLag_ = kNoLag;
+  pastLagCount_ = 0;
+  nextPastLag_ = 0;
 }
 
 std::size_t PulseRecorder::StaleBytes(std::size_t arriving) {

@@ -24,9 +24,24 @@
 // waits for the burst that holds the rest. The same bound tells how soon
 // the first buffer can be full at the earliest: the wait sleeps plainly
 // until then instead of waking for every piece the server sends.
+//
+// A steady source's pieces come at the pace of its sound: the piece that
+// completes a buffer arrives about when the stream has carried the buffer's
+// last sample. Each piece seen arriving while the wait was awake tells how far
+// the arrivals lag the stream's position; the least such lag of the last few
+// recordings foretells when the awaited buffer can be complete, and the wait
+// sleeps plainly until just before then. The pieces in between are read at
+// once when it wakes, and the wait is awake again for the last one, so the
+// buffer is still done the moment that piece arrives. Should the buffer be
+// found complete on waking, the pace was wrong (another source, another
+// clock): it is forgotten and learnt afresh.
 #pragma once
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <deque>
+#include <limits>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -53,6 +68,12 @@ constexpr unsigned kPulseBurstPauseMicroseconds = 50000;
 // The pieces of one burst follow one another closely; a pause this long ends
 // the burst.
 constexpr unsigned kPulseBurstSettleMicroseconds = 5000;
+
+// How much earlier than the foretold arrival of its last piece the wait for a
+// buffer wakes, for the pieces' jitter.
+constexpr unsigned kPulsePaceMarginMicroseconds = 2000;
+// How many recordings' lags the foretelling takes the least of.
+constexpr std::size_t kPulsePaceRecordings = 8;
 
 class PulseRecorder final : public WaveInDevice {
  public:
@@ -96,6 +117,14 @@ class PulseRecorder final : public WaveInDevice {
   std::uint64_t BytesRecordableBy(pa_usec_t when) const;
   // The earliest time at which the front buffer can be full.
   pa_usec_t EarliestFull() const;
+  // When the front buffer's last sample should arrive at the stream's pace;
+  // nothing while the pace is unknown.
+  std::optional<pa_usec_t> ForetoldFull() const;
+  // A piece arrived at `when`, the stream's position now being streamBytes_.
+  void NotePace(pa_usec_t when);
+  void ForgetPace();
+  // How long the stream takes to carry this many bytes, in microseconds.
+  std::int64_t LengthOf(std::uint64_t bytes) const;
   void ReturnQueued();
   // why names the failure on stderr, the first time only.
   void Fail(const char* why);
@@ -130,4 +159,14 @@ class PulseRecorder final : public WaveInDevice {
   std::string openFailureSource_;
   std::string openFailureReason_;
   pa_usec_t lastSampleAt_ = 0;  // the last arrival, or the start of the recording
+  std::uint64_t streamBytes_ = 0;  // read off the stream since it was made, kept or not
+  // The arrivals' lag behind the stream's position (arrival time less the
+  // position's length of sound), in microseconds: the least of the current
+  // recording, and of each of the last few.
+  static constexpr std::int64_t kNoLag = std::numeric_limits<std::int64_t>::max();
+  std::int64_t recordingLag_ = kNoLag;
+  std::array<std::int64_t, kPulsePaceRecordings> pastLags_{};
+  std::size_t pastLagCount_ = 0;
+  std::size_t nextPastLag_ = 0;
+  bool sleptToForetold_ = false;  // the last wait slept until just before the foretold arrival
 };
