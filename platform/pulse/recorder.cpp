@@ -325,8 +325,8 @@ void PulseRecorder::NotePace(pa_usec_t when) {
 }
 
 std::int64_t PulseRecorder::LengthOf(std::uint64_t bytes) const {
-  // In two parts: a stream's whole position in microseconds at once would
-  // overflow after days.
+  // In two parts: a stream's whole position times a million would overflow
+  // after months at the highest rates.
   const std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(samplesPerSecond_) * frameBytes_;
   return static_cast<std::int64_t>(bytes / bytesPerSecond * PA_USEC_PER_SEC +
                                    bytes % bytesPerSecond * PA_USEC_PER_SEC / bytesPerSecond);
