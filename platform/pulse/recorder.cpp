@@ -155,7 +155,6 @@ unsigned PulseRecorder::Start() {
   if (recordingLag_ != kNoLag) {
     pastLags_[nextPastLag_] = recordingLag_;
     nextPastLag_ = (nextPastLag_ + 1) % pastLags_.size();
-    pastLagCount_ = std::min(pastLagCount_ + 1, pastLags_.size());
     recordingLag_ = kNoLag;
   }
   sleptToForetold_ = false;
@@ -301,15 +300,13 @@ std::uint64_t PulseRecorder::BytesRecordableBy(pa_usec_t when) const {
 pa_usec_t PulseRecorder::EarliestFull() const {
   const WaveHeader* front = queue_.front();
   const std::uint64_t needed = taken_ + (front->bufferLength - frontFill_);
-  const std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(samplesPerSecond_) * frameBytes_;
-  if (bytesPerSecond == 0) return 0;
+  if (samplesPerSecond_ == 0) return 0;
   const pa_usec_t since = startedAt_ > kPulseBacklogMicroseconds ? startedAt_ - kPulseBacklogMicroseconds : 0;
-  return since + needed * PA_USEC_PER_SEC / bytesPerSecond;
+  return since + static_cast<pa_usec_t>(LengthOf(needed));
 }
 
 std::optional<pa_usec_t> PulseRecorder::ForetoldFull() const {
-  std::int64_t lag = recordingLag_;
-  for (std::size_t i = 0; i < pastLagCount_; ++i) lag = std::min(lag, pastLags_[i]);
+  const std::int64_t lag = std::min(recordingLag_, *std::min_element(pastLags_.begin(), pastLags_.end()));
   if (lag == kNoLag || samplesPerSecond_ == 0) return std::nullopt;
   const WaveHeader* front = queue_.front();
   const std::int64_t due = LengthOf(streamBytes_ + (front->bufferLength - frontFill_)) + lag;
@@ -334,8 +331,7 @@ std::int64_t PulseRecorder::LengthOf(std::uint64_t bytes) const {
 
 void PulseRecorder::ForgetPace() {
   recordingLag_ = kNoLag;
-  pastLagCount_ = 0;
-  nextPastLag_ = 0;
+  pastLags_.fill(kNoLag);
 }
 
 std::size_t PulseRecorder::StaleBytes(std::size_t arriving) {

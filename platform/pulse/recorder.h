@@ -41,8 +41,8 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/pulse/connection.h"
@@ -162,11 +162,15 @@ class PulseRecorder final : public WaveInDevice {
   std::uint64_t streamBytes_ = 0;  // read off the stream since it was made, kept or not
   // The arrivals' lag behind the stream's position (arrival time less the
   // position's length of sound), in microseconds: the least of the current
-  // recording, and of each of the last few.
+  // recording, and of each of the last few (kNoLag: none seen).
   static constexpr std::int64_t kNoLag = std::numeric_limits<std::int64_t>::max();
+  static constexpr std::array<std::int64_t, kPulsePaceRecordings> NoLags() {
+    std::array<std::int64_t, kPulsePaceRecordings> lags{};
+    for (std::int64_t& lag : lags) lag = kNoLag;
+    return lags;
+  }
   std::int64_t recordingLag_ = kNoLag;
-  std::array<std::int64_t, kPulsePaceRecordings> pastLags_{};
-  std::size_t pastLagCount_ = 0;
+  std::array<std::int64_t, kPulsePaceRecordings> pastLags_ = NoLags();
   std::size_t nextPastLag_ = 0;
   bool sleptToForetold_ = false;  // the last wait slept until just before the foretold arrival
 };
