@@ -154,9 +154,13 @@ unsigned PulseRecorder::Start() {
   settling_ = false;
   if (recordingLag_ != kNoLag) {
     pastLags_[nextPastLag_] = recordingLag_;
+    pastOvershoots_[nextPastLag_] = recordingOvershoot_;
     nextPastLag_ = (nextPastLag_ + 1) % pastLags_.size();
-    recordingLag_ = kNoLag;
   }
+  recordingLag_ = kNoLag;
+  recordingOvershoot_ = kNoLag;
+  boundFor_ = nullptr;
+  slept_ = false;
   sleptToForetold_ = false;
   const std::size_t left = pa_stream_readable_size(stream_);
   if (left != static_cast<std::size_t>(-1) && left > 0) Take(left, false);
@@ -193,31 +197,54 @@ void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
     const pa_usec_t now = pa_rtclock_now();
     pa_usec_t wake = EarliestFull();
     bool foretold = false;
-    if (const std::optional<pa_usec_t> due = ForetoldFull(); due && *due > kPulsePaceMarginMicroseconds) {
-      const pa_usec_t early = *due - kPulsePaceMarginMicroseconds;
-      foretold = early > wake;
-      wake = std::max(wake, early);
+    if (const std::optional<pa_usec_t> due = ForetoldFull()) {
+      // The first forecast for a buffer is the one its last piece is
+      // measured against: later ones move with what the flush drops.
+      if (boundFor_ != queue_.front()) {
+        boundFor_ = queue_.front();
+        bound_ = *due;
+      }
+      const pa_usec_t expected = bound_ + LeastOvershoot();
+      if (expected > kPulsePaceMarginMicroseconds) {
+        const pa_usec_t early = expected - kPulsePaceMarginMicroseconds;
+        foretold = early > wake;
+        wake = std::max(wake, early);
+      }
     }
     if (wake > now) {
       SleepUntil(std::min(deadline, SleepClock::now() + std::chrono::microseconds(wake - now)));
+      slept_ = true;
       sleptToForetold_ = foretold;
       return;
     }
   }
-  if (sleptToForetold_) {
+  const WaveHeader* awaited = queue_.empty() ? nullptr : queue_.front();
+  if (slept_) {
+    // What came during the sleep is read at once, so that only pieces that
+    // arrive from here on are dated by their arrival.
+    slept_ = false;
+    const bool foretold = sleptToForetold_;
     sleptToForetold_ = false;
-    // The last piece had come before the wait woke for it: the pace no
-    // longer holds, and waiting on it would lengthen every recording.
-    const WaveHeader* awaited = queue_.empty() ? nullptr : queue_.front();
     connection_.Service();
     if (awaited != nullptr && (queue_.empty() || queue_.front() != awaited)) {
-      ForgetPace();
+      // The last piece had come before the wait woke for it: the pace no
+      // longer holds, and waiting on it would lengthen every recording.
+      if (foretold) ForgetPace();
       return;
     }
   }
   // A loop that cannot wait would return at once for ever: the recording
   // thread would spin instead of sleeping.
-  if (!connection_.Await(deadline)) Fail("the connection to the sound server broke");
+  if (!connection_.Await(deadline)) {
+    Fail("the connection to the sound server broke");
+    return;
+  }
+  // The piece that completed the buffer was seen arriving: how far past the
+  // forecast it came.
+  if (awaited != nullptr && awaited == boundFor_ && (queue_.empty() || queue_.front() != awaited)) {
+    recordingOvershoot_ = std::min(recordingOvershoot_,
+                                   static_cast<std::int64_t>(lastArrival_ - std::min(lastArrival_, bound_)));
+  }
 }
 
 unsigned PulseRecorder::Reset() {
@@ -329,9 +356,18 @@ std::int64_t PulseRecorder::LengthOf(std::uint64_t bytes) const {
                                    bytes % bytesPerSecond * PA_USEC_PER_SEC / bytesPerSecond);
 }
 
+std::int64_t PulseRecorder::LeastOvershoot() const {
+  // Only once every one of the last recordings showed it: a single piece
+  // that came late would otherwise put the wake after the next one.
+  if (std::find(pastOvershoots_.begin(), pastOvershoots_.end(), kNoLag) != pastOvershoots_.end()) return 0;
+  return std::min(recordingOvershoot_, *std::min_element(pastOvershoots_.begin(), pastOvershoots_.end()));
+}
+
 void PulseRecorder::ForgetPace() {
   recordingLag_ = kNoLag;
   pastLags_.fill(kNoLag);
+  recordingOvershoot_ = kNoLag;
+  pastOvershoots_.fill(kNoLag);
 }
 
 std::size_t PulseRecorder::StaleBytes(std::size_t arriving) {

@@ -32,9 +32,13 @@
 // recordings foretells when the awaited buffer can be complete, and the wait
 // sleeps plainly until just before then. The pieces in between are read at
 // once when it wakes, and the wait is awake again for the last one, so the
-// buffer is still done the moment that piece arrives. Should the buffer be
-// found complete on waking, the pace was wrong (another source, another
-// clock): it is forgotten and learnt afresh.
+// buffer is still done the moment that piece arrives. That piece ends where
+// the server cut it, past the buffer's last sample, and arrives that much
+// later than the lag alone tells; over a steady source by about as much
+// every recording, so the least such overshoot of the last few recordings
+// is added to the forecast. Should the buffer be found complete on waking,
+// the pace was wrong (another source, another clock): it is forgotten and
+// learnt afresh.
 #pragma once
 #include <array>
 #include <chrono>
@@ -120,6 +124,9 @@ class PulseRecorder final : public WaveInDevice {
   // When the front buffer's last sample should arrive at the stream's pace;
   // nothing while the pace is unknown.
   std::optional<pa_usec_t> ForetoldFull() const;
+  // How far past its forecast the last piece of a buffer came, the least of
+  // the last few recordings; 0 until each of them showed it.
+  std::int64_t LeastOvershoot() const;
   // A piece arrived at `when`, the stream's position now being streamBytes_.
   void NotePace(pa_usec_t when);
   void ForgetPace();
@@ -172,5 +179,14 @@ class PulseRecorder final : public WaveInDevice {
   std::int64_t recordingLag_ = kNoLag;
   std::array<std::int64_t, kPulsePaceRecordings> pastLags_ = NoLags();
   std::size_t nextPastLag_ = 0;
+  // Where in its last piece a buffer ends: that piece, and so the buffer,
+  // comes after the forecast by as much as the piece runs on past the
+  // buffer's end. A steady source's pieces are as long each time and the
+  // recordings as long, so that overshoot repeats; it is learnt like the lag.
+  std::int64_t recordingOvershoot_ = kNoLag;
+  std::array<std::int64_t, kPulsePaceRecordings> pastOvershoots_ = NoLags();
+  const WaveHeader* boundFor_ = nullptr;  // the buffer the forecast bound_ is for
+  pa_usec_t bound_ = 0;
+  bool slept_ = false;            // the last wait slept
   bool sleptToForetold_ = false;  // the last wait slept until just before the foretold arrival
 };
