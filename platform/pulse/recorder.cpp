@@ -152,16 +152,13 @@ unsigned PulseRecorder::Start() {
   // What an unfinished burst left in the stream's queue is older than this
   // recording.
   settling_ = false;
-  if (recordingLag_ != kNoLag) {
-    pastLags_[nextPastLag_] = recordingLag_;
-    pastOvershoots_[nextPastLag_] = recordingOvershoot_;
-    nextPastLag_ = (nextPastLag_ + 1) % pastLags_.size();
+  if (recordingPace_.lag != kUnseen) {
+    pastPaces_[nextPastPace_] = recordingPace_;
+    nextPastPace_ = (nextPastPace_ + 1) % pastPaces_.size();
   }
-  recordingLag_ = kNoLag;
-  recordingOvershoot_ = kNoLag;
+  recordingPace_ = Pace{};
   boundFor_ = nullptr;
-  slept_ = false;
-  sleptToForetold_ = false;
+  slept_ = Slept::No;
   const std::size_t left = pa_stream_readable_size(stream_);
   if (left != static_cast<std::size_t>(-1) && left > 0) Take(left, false);
   started_ = true;
@@ -213,18 +210,16 @@ void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
     }
     if (wake > now) {
       SleepUntil(std::min(deadline, SleepClock::now() + std::chrono::microseconds(wake - now)));
-      slept_ = true;
-      sleptToForetold_ = foretold;
+      slept_ = foretold ? Slept::ToForetold : Slept::Plainly;
       return;
     }
   }
   const WaveHeader* awaited = queue_.empty() ? nullptr : queue_.front();
-  if (slept_) {
+  if (slept_ != Slept::No) {
     // What came during the sleep is read at once, so that only pieces that
     // arrive from here on are dated by their arrival.
-    slept_ = false;
-    const bool foretold = sleptToForetold_;
-    sleptToForetold_ = false;
+    const bool foretold = slept_ == Slept::ToForetold;
+    slept_ = Slept::No;
     connection_.Service();
     if (awaited != nullptr && (queue_.empty() || queue_.front() != awaited)) {
       // The last piece had come before the wait woke for it: the pace no
@@ -242,7 +237,7 @@ void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
   // The piece that completed the buffer was seen arriving: how far past the
   // forecast it came.
   if (awaited != nullptr && awaited == boundFor_ && (queue_.empty() || queue_.front() != awaited)) {
-    recordingOvershoot_ = std::min(recordingOvershoot_,
+    recordingPace_.overshoot = std::min(recordingPace_.overshoot,
                                    static_cast<std::int64_t>(lastArrival_ - std::min(lastArrival_, bound_)));
   }
 }
@@ -333,8 +328,9 @@ pa_usec_t PulseRecorder::EarliestFull() const {
 }
 
 std::optional<pa_usec_t> PulseRecorder::ForetoldFull() const {
-  const std::int64_t lag = std::min(recordingLag_, *std::min_element(pastLags_.begin(), pastLags_.end()));
-  if (lag == kNoLag || samplesPerSecond_ == 0) return std::nullopt;
+  std::int64_t lag = recordingPace_.lag;
+  for (const Pace& past : pastPaces_) lag = std::min(lag, past.lag);
+  if (lag == kUnseen || samplesPerSecond_ == 0) return std::nullopt;
   const WaveHeader* front = queue_.front();
   const std::int64_t due = LengthOf(streamBytes_ + (front->bufferLength - frontFill_)) + lag;
   if (due <= 0) return std::nullopt;
@@ -345,7 +341,7 @@ void PulseRecorder::NotePace(pa_usec_t when) {
   // Pieces read late, after a sleep, show a greater lag than they had: only
   // the least counts, which those seen arriving give.
   if (samplesPerSecond_ == 0) return;
-  recordingLag_ = std::min(recordingLag_, static_cast<std::int64_t>(when) - LengthOf(streamBytes_));
+  recordingPace_.lag = std::min(recordingPace_.lag, static_cast<std::int64_t>(when) - LengthOf(streamBytes_));
 }
 
 std::int64_t PulseRecorder::LengthOf(std::uint64_t bytes) const {
@@ -359,15 +355,17 @@ std::int64_t PulseRecorder::LengthOf(std::uint64_t bytes) const {
 std::int64_t PulseRecorder::LeastOvershoot() const {
   // Only once every one of the last recordings showed it: a single piece
   // that came late would otherwise put the wake after the next one.
-  if (std::find(pastOvershoots_.begin(), pastOvershoots_.end(), kNoLag) != pastOvershoots_.end()) return 0;
-  return std::min(recordingOvershoot_, *std::min_element(pastOvershoots_.begin(), pastOvershoots_.end()));
+  std::int64_t least = recordingPace_.overshoot;
+  for (const Pace& past : pastPaces_) {
+    if (past.overshoot == kUnseen) return 0;
+    least = std::min(least, past.overshoot);
+  }
+  return least;
 }
 
 void PulseRecorder::ForgetPace() {
-  recordingLag_ = kNoLag;
-  pastLags_.fill(kNoLag);
-  recordingOvershoot_ = kNoLag;
-  pastOvershoots_.fill(kNoLag);
+  recordingPace_ = Pace{};
+  pastPaces_.fill(Pace{});
 }
 
 std::size_t PulseRecorder::StaleBytes(std::size_t arriving) {

@@ -167,26 +167,23 @@ class PulseRecorder final : public WaveInDevice {
   std::string openFailureReason_;
   pa_usec_t lastSampleAt_ = 0;  // the last arrival, or the start of the recording
   std::uint64_t streamBytes_ = 0;  // read off the stream since it was made, kept or not
-  // The arrivals' lag behind the stream's position (arrival time less the
-  // position's length of sound), in microseconds: the least of the current
-  // recording, and of each of the last few (kNoLag: none seen).
-  static constexpr std::int64_t kNoLag = std::numeric_limits<std::int64_t>::max();
-  static constexpr std::array<std::int64_t, kPulsePaceRecordings> NoLags() {
-    std::array<std::int64_t, kPulsePaceRecordings> lags{};
-    for (std::int64_t& lag : lags) lag = kNoLag;
-    return lags;
-  }
-  std::int64_t recordingLag_ = kNoLag;
-  std::array<std::int64_t, kPulsePaceRecordings> pastLags_ = NoLags();
-  std::size_t nextPastLag_ = 0;
-  // Where in its last piece a buffer ends: that piece, and so the buffer,
-  // comes after the forecast by as much as the piece runs on past the
-  // buffer's end. A steady source's pieces are as long each time and the
-  // recordings as long, so that overshoot repeats; it is learnt like the lag.
-  std::int64_t recordingOvershoot_ = kNoLag;
-  std::array<std::int64_t, kPulsePaceRecordings> pastOvershoots_ = NoLags();
+  static constexpr std::int64_t kUnseen = std::numeric_limits<std::int64_t>::max();
+  // What one recording showed of the stream's pace, in microseconds (kUnseen:
+  // nothing). lag: the arrivals' least lag behind the stream's position
+  // (arrival time less the position's length of sound). overshoot: where in
+  // its last piece a buffer ends: that piece, and so the buffer, comes after
+  // the forecast by as much as the piece runs on past the buffer's end. A
+  // steady source's pieces are as long each time and the recordings as
+  // long, so that overshoot repeats.
+  struct Pace {
+    std::int64_t lag = kUnseen;
+    std::int64_t overshoot = kUnseen;
+  };
+  Pace recordingPace_;  // the current recording's
+  std::array<Pace, kPulsePaceRecordings> pastPaces_{};
+  std::size_t nextPastPace_ = 0;
   const WaveHeader* boundFor_ = nullptr;  // the buffer the forecast bound_ is for
   pa_usec_t bound_ = 0;
-  bool slept_ = false;            // the last wait slept
-  bool sleptToForetold_ = false;  // the last wait slept until just before the foretold arrival
+  enum class Slept { No, Plainly, ToForetold };
+  Slept slept_ = Slept::No;  // how the last wait slept
 };
