@@ -34,9 +34,11 @@
 // once when it wakes, and the wait is awake again for the last one, so the
 // buffer is still done the moment that piece arrives. That piece ends where
 // the server cut it, past the buffer's last sample, and arrives that much
-// later than the lag alone tells; over a steady source by about as much
-// every recording, so the least such overshoot of the last few recordings
-// is added to the forecast. Should the buffer be found complete on waking,
+// later than the lag alone tells. How much later moves from one recording
+// to the next with where its start falls among the server's blocks, so only
+// the least such overshoot of the last few recordings is added to the
+// forecast: the wait then still wakes before the last piece, though later
+// than the lag alone would have it. Should the buffer be found complete on waking,
 // the pace was wrong (another source, another clock): it is forgotten and
 // learnt afresh.
 #pragma once
@@ -172,9 +174,7 @@ class PulseRecorder final : public WaveInDevice {
   // nothing). lag: the arrivals' least lag behind the stream's position
   // (arrival time less the position's length of sound). overshoot: where in
   // its last piece a buffer ends: that piece, and so the buffer, comes after
-  // the forecast by as much as the piece runs on past the buffer's end. A
-  // steady source's pieces are as long each time and the recordings as
-  // long, so that overshoot repeats.
+  // the forecast by as much as the piece runs on past the buffer's end.
   struct Pace {
     std::int64_t lag = kUnseen;
     std::int64_t overshoot = kUnseen;
