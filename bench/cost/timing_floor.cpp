@@ -1,12 +1,16 @@
 // The wake-ups that the program's fixed timing asks for, with no work between
 // them: a worker that records as the capture pump does, waiting in 4 ms steps
 // for a buffer that fills 41.2 ms after the start and sleeping 4 ms past the
-// end of the step in which it filled; and a thread woken every 45 ms as the
-// window's redraw timer wakes the UI. Measured beside cava
+// end of the step in which it filled; and Qt's event loop on the display,
+// woken every 45 ms by a timer as the window's redraw timer wakes the UI,
+// with a small window shown that the timer never repaints. Measured beside cava
 // (bench/cost/measure), it shows what the timing alone costs on the machine
 // at hand, before the program records, analyses or draws anything. The
 // pieces of sound that the server sends are not timing and not here.
 //   timing_floor          runs until stopped by a signal
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -47,7 +51,8 @@ class TimedBuffer final : public WaveInDevice {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
   std::signal(SIGTERM, OnStop);
   std::signal(SIGINT, OnStop);
   std::thread pump([] {
@@ -59,8 +64,18 @@ int main() {
       SleepUntil(StepAfter(lookDue, 4));
     }
   });
-  // The UI thread waits in its event loop, not in the capture's sleeps.
-  while (!g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(45));
+  // The UI thread waits in Qt's event loop, as the program's does, not in
+  // the capture's sleeps: a wake goes through the loop's dispatch too.
+  QWidget window(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+  window.resize(310, 160);
+  window.show();
+  QTimer redraw;
+  redraw.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&redraw, &QTimer::timeout, &app, [&app] {
+    if (g_stop.load()) app.quit();
+  });
+  redraw.start(45);
+  app.exec();
   pump.join();
   return 0;
 }
