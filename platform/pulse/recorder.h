@@ -134,6 +134,9 @@ class PulseRecorder final : public WaveInDevice {
   void ForgetPace();
   // How long the stream takes to carry this many bytes, in microseconds.
   std::int64_t LengthOf(std::uint64_t bytes) const;
+  // Whether a buffer once at the front of the queue has left it: done, or
+  // handed back.
+  bool HasLeftFront(const WaveHeader* buffer) const { return queue_.empty() || queue_.front() != buffer; }
   void ReturnQueued();
   // why names the failure on stderr, the first time only.
   void Fail(const char* why);
