@@ -221,7 +221,7 @@ void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
     const bool foretold = slept_ == Slept::ToForetold;
     slept_ = Slept::No;
     connection_.Service();
-    if (awaited != nullptr && HasLeftFront(awaited)) {
+    if (HasLeftFront(awaited)) {
       // The last piece had come before the wait woke for it: the pace no
       // longer holds, and waiting on it would lengthen every recording.
       if (foretold) ForgetPace();
@@ -236,7 +236,7 @@ void PulseRecorder::AwaitWork(SleepClock::time_point deadline) {
   }
   // The piece that completed the buffer was seen arriving: how far past the
   // forecast it came.
-  if (awaited != nullptr && awaited == boundFor_ && HasLeftFront(awaited)) {
+  if (awaited == boundFor_ && HasLeftFront(awaited)) {
     recordingPace_.overshoot = std::min(recordingPace_.overshoot,
                                    static_cast<std::int64_t>(lastArrival_ - std::min(lastArrival_, bound_)));
   }

@@ -135,8 +135,10 @@ class PulseRecorder final : public WaveInDevice {
   // How long the stream takes to carry this many bytes, in microseconds.
   std::int64_t LengthOf(std::uint64_t bytes) const;
   // Whether a buffer once at the front of the queue has left it: done, or
-  // handed back.
-  bool HasLeftFront(const WaveHeader* buffer) const { return queue_.empty() || queue_.front() != buffer; }
+  // handed back. None (nothing was queued) has left nothing.
+  bool HasLeftFront(const WaveHeader* buffer) const {
+    return buffer != nullptr && (queue_.empty() || queue_.front() != buffer);
+  }
   void ReturnQueued();
   // why names the failure on stderr, the first time only.
   void Fail(const char* why);
