@@ -1,6 +1,5 @@
 #include "render/meter_windowed.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "analysis/band_table.h"
@@ -37,13 +36,7 @@ void DrawMeterWindowed(Painter& painter, Surface& surface, const int levels[kBan
   picture.topZone = colors.topZone;
   picture.cellOff = colors.cellOff;
   const bool onLastFrame = picture == painter.windowDrawn;
-  if (onLastFrame) {
-    // The strip is drawn on black, as in a whole frame, whatever the size of its pictures.
-    const Rect& meter = painter.m_rcMeter;
-    surface.FillSolidRect(Rect{meter.left, std::max(meter.top, kStripTop), meter.right, meter.bottom}, 0x000000);
-  } else {
-    surface.FillSolidRect(painter.m_rcMeter, 0x000000);
-  }
+  if (!onLastFrame) surface.FillSolidRect(painter.m_rcMeter, 0x000000);
 
   BandMemory& bands = painter.windowBands;
   int levelSum = 0;
@@ -77,7 +70,7 @@ void DrawMeterWindowed(Painter& painter, Surface& surface, const int levels[kBan
 
   surface.Select(oldFont);
 
-  DrawStatusStrip(painter, surface, choices, cycleMs, levelSum);
+  DrawStatusStrip(painter, surface, choices, cycleMs, levelSum, onLastFrame);
   picture.target = DrawnSurfaceOf(surface);
   painter.windowDrawn = picture;
 }

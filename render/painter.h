@@ -69,11 +69,25 @@ struct BandMemory {
   int drawnHeight[kBandCount] = {};
 };
 
+// What the status strip shows: the same on the same picture leaves its
+// pixels as they are.
+struct StripContent {
+  std::uint32_t cycleMs = 0;  // as shown, at most 999
+  int clickThrough = 0;
+  int topmost = 0;
+  DisplayMode mode{};
+  const Bitmap* indicator = nullptr;  // null: no strip drawn yet
+
+  bool operator==(const StripContent&) const = default;
+};
+
 struct StatusStripMemory {
   // Consecutive silent frames, held at 44 once there.
   int silentTicks = 0;
   // Frame of the activity indicator's 22-frame cycle, 1 to 22.
   int idleFrame = 1;
+  // What the window-mode picture's strip shows since its last frame.
+  StripContent shown;
 };
 
 // Where the intro's moving cell is: the column being filled, the row and its

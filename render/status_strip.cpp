@@ -1,5 +1,7 @@
 #include "render/status_strip.h"
 
+#include <algorithm>
+
 #include "render/meter_geometry.h"
 
 namespace {
@@ -23,11 +25,40 @@ Bitmap& CycleBitmap(Painter& painter) {
 }  // namespace
 
 void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices, std::uint32_t cycleMs,
-                     int levelSum) {
+                     int levelSum, bool overLastFrame) {
   Sprites& sprites = painter.sprites;
-  painter.CopySprite(surface, sprites.cycleTimeFrame, 240, kStripTop);
+  StatusStripMemory& strip = painter.statusStrip;
+  ++strip.silentTicks;
+  Bitmap* indicator;
+  if (levelSum != 0) {
+    strip.silentTicks = 0;
+    indicator = &CycleBitmap(painter);
+  } else if (strip.silentTicks >= kSilentFramesForSquare) {
+    strip.silentTicks = kSilentFramesForSquare;
+    strip.idleFrame = 0;
+    indicator = &sprites.silence;
+  } else {
+    indicator = &CycleBitmap(painter);
+  }
+  ++strip.idleFrame;
+
   // All three digits come from the same, already limited value.
   if (cycleMs > 999) cycleMs = 999;
+  const StripContent content{cycleMs, choices.clickThrough, choices.topmost, choices.displayMode, indicator};
+  if (overLastFrame && content == strip.shown) {
+    // Most frames change no icon: the strip stays as it is, and the window
+    // is sent nothing of it.
+    painter.m_dcSprite.Select(indicator);
+    return;
+  }
+  strip.shown = content;
+  if (overLastFrame) {
+    // The strip is drawn on black, as in a whole frame, whatever the size of its pictures.
+    const Rect& meter = painter.m_rcMeter;
+    surface.FillSolidRect(Rect{meter.left, std::max(meter.top, kStripTop), meter.right, meter.bottom}, 0x000000);
+  }
+
+  painter.CopySprite(surface, sprites.cycleTimeFrame, 240, kStripTop);
   painter.CopySprite(surface, sprites.digits[cycleMs / 100], 243, 131);
   painter.CopySprite(surface, sprites.digits[(cycleMs / 10) % 10], 249, 131);
   painter.CopySprite(surface, sprites.digits[cycleMs % 10], 255, 131);
@@ -42,20 +73,5 @@ void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices,
                   : choices.displayMode == DisplayMode::Column ? sprites.columnStyle
                                              : sprites.blockStyle;
   painter.CopySprite(surface, style, 150, kStripTop);
-
-  StatusStripMemory& strip = painter.statusStrip;
-  ++strip.silentTicks;
-  Bitmap* indicator;
-  if (levelSum != 0) {
-    strip.silentTicks = 0;
-    indicator = &CycleBitmap(painter);
-  } else if (strip.silentTicks >= kSilentFramesForSquare) {
-    strip.silentTicks = kSilentFramesForSquare;
-    strip.idleFrame = 0;
-    indicator = &sprites.silence;
-  } else {
-    indicator = &CycleBitmap(painter);
-  }
   painter.CopySprite(surface, *indicator, 106, kStripTop);
-  ++strip.idleFrame;
 }

@@ -7,6 +7,8 @@
 #include "settings/choices.h"
 
 // levelSum: the sum of the frame's clamped band levels; cycleMs: the worker's
-// cycle time as read for this frame.
+// cycle time as read for this frame. overLastFrame: the surface still holds
+// the last window-mode frame, strip included, and only what changed there
+// is drawn again; otherwise the strip's area has been cleared to black.
 void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices, std::uint32_t cycleMs,
-                     int levelSum);
+                     int levelSum, bool overLastFrame);

@@ -153,6 +153,23 @@ TEST(StatusStrip, FullScreenPausesTheIndicator) {
   EXPECT_EQ(IndicatorShown(r.dlg->m_painter.m_dcBack), 144);  // frame 10 of the cycle, not the square
 }
 
+TEST(StatusStrip, AFrameThatChangesNoIconDrawsNothingOfTheStrip) {
+  // Steady levels: after the first frame only the indicator's steps change
+  // the picture, at frames 10, 13, 16, 19, 22 and 23 of its cycle.
+  RenderedDialog r;
+  Surface& s = r.dlg->m_painter.m_dcBack;
+  for (int frame = 1; frame <= 30; ++frame) {
+    s.ClearDamage();
+    r.WindowFrameAll(5);
+    if (frame == 1) continue;
+    const bool step = frame == 10 || frame == 13 || frame == 16 || frame == 19 || frame == 22 || frame == 23;
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(!s.Damage().empty(), step);
+    for (const Rect& damaged : s.Damage()) EXPECT_GE(damaged.top, 128);
+    EXPECT_EQ(IndicatorShown(s), CycleBitmap((frame - 1) % 22 + 1));
+  }
+}
+
 TEST(StatusStrip, SpriteKeepsTheIndicatorSelected) {
   RenderedDialog r;
   r.WindowFrameAll(0);
