@@ -2,7 +2,8 @@
 // (an unchanged frame, one whose bars moved, and one into a fresh picture, as
 // every frame used to be), a frame of either mode drawn over the last one with
 // only its damage read, the colour-key mask as Qt builds it from a picture,
-// and the colour-key shape that level 5 keeps from frame to frame.
+// a window-mode frame under a steady tone, and the colour-key shape that
+// level 5 keeps from frame to frame.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -81,6 +82,22 @@ void BM_PresentDamage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentDamage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Window mode under a steady tone: the same levels every frame, so that only
+// the status strip's activity indicator changes, a few frames a second.
+void BM_PresentSteadyWindow(benchmark::State& state) {
+  Renderer r({1280, 800});
+  Surface& drawn = r.dlg.m_painter.m_dcBack;
+  const int* levels = BenchLevels(12);
+  QImage picture;
+  UpdateFromSurface(picture, drawn, {300, 150});
+  for (auto _ : state) {
+    DrawMeterWindowed(r.dlg.m_painter, drawn, levels, r.dlg.m_choices, r.dlg.m_live.m_nCycleMs.load());
+    benchmark::DoNotOptimize(UpdateDamageFromSurface(picture, drawn));
+    drawn.ClearDamage();
+  }
+}
+BENCHMARK(BM_PresentSteadyWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_ColorKeyMask(benchmark::State& state) {
   Renderer r({1280, 800});
