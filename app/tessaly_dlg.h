@@ -12,6 +12,7 @@
 #include "res/resource_ids.h"
 #include "settings/choices.h"
 #include "state/live_values.h"
+#include "state/meter_rest.h"
 
 // The window timer that redraws the meter.
 constexpr unsigned kRedrawTimerId = 1;
@@ -42,6 +43,16 @@ class CTessalyDlg {
 
   // Window timer: the newest levels drawn and presented (app/message_map.cpp).
   void OnTimer(unsigned id);
+
+  // Ticks that would draw the same picture again (app/meter_rest.cpp).
+  // After a tick: lets the timer skip the quiet ticks ahead, if any.
+  void RestThroughQuietTicks();
+  // Before the tick that ends a skip: the ticks that went by, counted.
+  void OnQuietTicksPassed(unsigned ticks);
+  // On the UI thread after anything that may change the picture.
+  void EndRest();
+  // On the worker after each cycle: new levels or a new cycle time end a rest.
+  void OnLevelsPublished();
 
   // Mouse and keys on the meter window (app/window_modes.cpp).
   void OnLButtonDown(Point point);
@@ -86,6 +97,8 @@ class CTessalyDlg {
   LiveValues m_live;
   // What the meter is drawn with and into.
   Painter m_painter;
+  // What the redraw rests on while its timer skips quiet ticks.
+  MeterRest m_rest;
   // What each recording fills, on the worker, from start-up to the close.
   FrameBuffer m_frame;
 

@@ -55,6 +55,7 @@ void RunWorker(LiveValues& live, const WorkerSteps& steps) {
       sum = 0;
       n = 0;
     }
+    if (steps.published) steps.published();
   }
 
   live.m_bWorkerRunning.store(0);

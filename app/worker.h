@@ -23,6 +23,9 @@ struct WorkerSteps {
   std::function<void()> clearMeter;
   std::function<void(unsigned ms)> armRedrawTimer;
   std::function<void()> requestClose;
+  // After each cycle, once its levels and the cycle time are written; may be
+  // empty.
+  std::function<void()> published;
 };
 
 // Intro, hold, redraw timer, then analysis cycles while m_bRunning is 1;

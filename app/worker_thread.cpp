@@ -26,6 +26,7 @@ WorkerSteps ProgramWorkerSteps(CTessalyDlg& dlg) {
   steps.clearMeter = [&dlg] { dlg.m_painter.m_dcBack.FillSolidRect(dlg.m_painter.m_rcMeter, MakeColor(0, 0, 0)); };
   steps.armRedrawTimer = [&dlg](unsigned ms) { dlg.Window()->SetTimer(kRedrawTimerId, ms); };
   steps.requestClose = [&dlg] { dlg.Window()->PostClose(); };
+  steps.published = [&dlg] { dlg.OnLevelsPublished(); };
   return steps;
 }
 

@@ -5,6 +5,7 @@
 // dialogs. The Qt realisation lives in platform/qt/; tests use a recording
 // stand-in.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,6 +99,14 @@ class WindowHost {
   // SetTimer may be called from any thread.
   virtual void SetTimer(unsigned id, unsigned ms) = 0;
   virtual void KillTimer(unsigned id) = 0;
+  // Lets the timer's next `ticks` ticks go by without waking the UI thread;
+  // the tick after them arrives on time, told how many went by. UI thread,
+  // from the timer's own handler.
+  virtual void SkipTimerTicks(unsigned id, unsigned ticks) = 0;
+  // Ends a skip early: the ticks that fell due by `since` went by, one that
+  // fell due after it arrives at once, and the rest on time. Any thread; a
+  // timer that skips nothing is left as it is.
+  virtual void EndTimerSkip(unsigned id, std::chrono::steady_clock::time_point since) = 0;
 
   // Asks the UI thread to run the close sequence; returns at once. Any thread.
   virtual void PostClose() = 0;

@@ -50,29 +50,33 @@ void FitFullScreenToMonitor(Painter& painter, const Rect& monitor) {
   ComputeFullScreenLayout(painter);
 }
 
+FullScreenPicture FullScreenPictureOf(const Painter& painter, const Surface& surface, DisplayMode mode) {
+  return FullScreenPicture{DrawnSurfaceOf(surface),
+                           painter.m_cxScreen,
+                           painter.m_cyScreen,
+                           painter.m_nFsLeft,
+                           painter.m_nFsBandGap,
+                           painter.m_nFsBarWidth,
+                           painter.m_nFsCellGap,
+                           painter.m_nFsCellHeight,
+                           painter.m_nFsTop,
+                           mode,
+                           painter.m_crBar.load(),
+                           painter.m_crTopZone.load(),
+                           painter.m_crCellOff.load()};
+}
+
 void DrawMeterFullScreen(Painter& painter, Surface& surface, const int levels[kBandCount], DisplayMode displayMode) {
-  const CellColors colors{painter.m_crBar.load(), painter.m_crTopZone.load(), painter.m_crCellOff.load()};
   const DisplayMode mode = displayMode;
-  const int width = painter.m_nFsBarWidth;
-  const int gap = painter.m_nFsCellGap;
-  const int height = painter.m_nFsCellHeight;
+  FullScreenPicture picture = FullScreenPictureOf(painter, surface, mode);
+  const CellColors colors{picture.bar, picture.topZone, picture.cellOff};
+  const int width = picture.barWidth;
+  const int gap = picture.cellGap;
+  const int height = picture.cellHeight;
   // Column style extends every cell by the gap so that a lit column is one bar
   // that reaches down to the base row.
   const int filledHeight = mode == DisplayMode::Column ? height + gap : height;
 
-  FullScreenPicture picture{DrawnSurfaceOf(surface),
-                            painter.m_cxScreen,
-                            painter.m_cyScreen,
-                            painter.m_nFsLeft,
-                            painter.m_nFsBandGap,
-                            width,
-                            gap,
-                            height,
-                            painter.m_nFsTop,
-                            mode,
-                            colors.bar,
-                            colors.topZone,
-                            colors.cellOff};
   // Otherwise every pixel is drawn: on black, the cells that are filled.
   const bool onLastFrame = picture == painter.fullScreenDrawn;
   if (!onLastFrame) surface.FillSolidRect(Rect{0, 0, painter.m_cxScreen, painter.m_cyScreen}, 0x000000);

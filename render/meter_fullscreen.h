@@ -18,5 +18,8 @@ void FitFullScreenToMonitor(Painter& painter, const Rect& monitor);
 void DrawMeterFullScreen(Painter& painter, Surface& surface, const int levels[kBandCount],
                          DisplayMode displayMode);
 
+// What a full-screen frame in mode on surface would be drawn over: equal to
+// painter.fullScreenDrawn when the surface still holds the last such frame.
+FullScreenPicture FullScreenPictureOf(const Painter& painter, const Surface& surface, DisplayMode mode);
 // The height band shows on the full-screen meter, in cells.
 int FullScreenShownHeight(const Painter& painter, int band);

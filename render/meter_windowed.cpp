@@ -20,21 +20,26 @@ Rect CellRect(DisplayMode mode, int left, int row) {
 
 }  // namespace
 
+WindowPicture WindowPictureOf(const Painter& painter, const Surface& surface, DisplayMode mode) {
+  WindowPicture picture;
+  picture.target = DrawnSurfaceOf(surface);
+  picture.meter = painter.m_rcMeter;
+  picture.mode = mode;
+  picture.bar = painter.m_crBar.load();
+  picture.topZone = painter.m_crTopZone.load();
+  picture.cellOff = painter.m_crCellOff.load();
+  return picture;
+}
+
 int WindowedShownHeight(const Painter& painter, int band) { return painter.windowBands.barHeight[band]; }
 
 void DrawMeterWindowed(Painter& painter, Surface& surface, const int levels[kBandCount], const Choices& choices,
                        std::uint32_t cycleMs) {
   Font* const oldFont = surface.Select(&painter.m_fontSmall);
 
-  const CellColors colors{painter.m_crBar.load(), painter.m_crTopZone.load(), painter.m_crCellOff.load()};
   const DisplayMode mode = choices.displayMode;
-  WindowPicture picture;
-  picture.target = DrawnSurfaceOf(surface);
-  picture.meter = painter.m_rcMeter;
-  picture.mode = mode;
-  picture.bar = colors.bar;
-  picture.topZone = colors.topZone;
-  picture.cellOff = colors.cellOff;
+  WindowPicture picture = WindowPictureOf(painter, surface, mode);
+  const CellColors colors{picture.bar, picture.topZone, picture.cellOff};
   const bool onLastFrame = picture == painter.windowDrawn;
   if (!onLastFrame) surface.FillSolidRect(painter.m_rcMeter, 0x000000);
 

@@ -11,6 +11,9 @@
 void DrawMeterWindowed(Painter& painter, Surface& surface, const int levels[kBandCount], const Choices& choices,
                        std::uint32_t cycleMs);
 
+// What a window-mode frame in mode on surface would be drawn over: equal to
+// painter.windowDrawn when the surface still holds the last such frame.
+WindowPicture WindowPictureOf(const Painter& painter, const Surface& surface, DisplayMode mode);
 // The height band shows in window mode, in cells.
 int WindowedShownHeight(const Painter& painter, int band);
 

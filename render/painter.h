@@ -69,6 +69,8 @@ struct BandMemory {
   int drawnHeight[kBandCount] = {};
 };
 
+constexpr int kSilenceIndicator = 6;
+
 // What the status strip shows: the same on the same picture leaves its
 // pixels as they are.
 struct StripContent {
@@ -76,7 +78,9 @@ struct StripContent {
   int clickThrough = 0;
   int topmost = 0;
   DisplayMode mode{};
-  const Bitmap* indicator = nullptr;  // null: no strip drawn yet
+  // The activity indicator: 0 to 5 its cycle's pictures, bright to dark,
+  // kSilenceIndicator the square; -1: no strip drawn yet.
+  int indicator = -1;
 
   bool operator==(const StripContent&) const = default;
 };

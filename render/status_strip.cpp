@@ -10,37 +10,42 @@ constexpr int kSilentFramesForSquare = 44;
 
 // The triangle of the current cycle frame: 9 frames bright, then four fading
 // steps of 3 frames and one dark frame that ends the cycle.
-Bitmap& CycleBitmap(Painter& painter) {
-  int& frame = painter.statusStrip.idleFrame;
-  Bitmap* activity = painter.sprites.activity;
-  if (frame <= 9) return activity[0];
-  if (frame <= 12) return activity[1];
-  if (frame <= 15) return activity[2];
-  if (frame <= 18) return activity[3];
-  if (frame <= 21) return activity[4];
+int CycleIndicator(StatusStripMemory& strip) {
+  int& frame = strip.idleFrame;
+  if (frame <= 9) return 0;
+  if (frame <= 12) return 1;
+  if (frame <= 15) return 2;
+  if (frame <= 18) return 3;
+  if (frame <= 21) return 4;
   frame = 0;
-  return activity[5];
+  return 5;
 }
 
 }  // namespace
+
+int StepIndicator(StatusStripMemory& strip, int levelSum) {
+  ++strip.silentTicks;
+  int indicator;
+  if (levelSum != 0) {
+    strip.silentTicks = 0;
+    indicator = CycleIndicator(strip);
+  } else if (strip.silentTicks >= kSilentFramesForSquare) {
+    strip.silentTicks = kSilentFramesForSquare;
+    strip.idleFrame = 0;
+    indicator = kSilenceIndicator;
+  } else {
+    indicator = CycleIndicator(strip);
+  }
+  ++strip.idleFrame;
+  return indicator;
+}
 
 void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices, std::uint32_t cycleMs,
                      int levelSum, bool overLastFrame) {
   Sprites& sprites = painter.sprites;
   StatusStripMemory& strip = painter.statusStrip;
-  ++strip.silentTicks;
-  Bitmap* indicator;
-  if (levelSum != 0) {
-    strip.silentTicks = 0;
-    indicator = &CycleBitmap(painter);
-  } else if (strip.silentTicks >= kSilentFramesForSquare) {
-    strip.silentTicks = kSilentFramesForSquare;
-    strip.idleFrame = 0;
-    indicator = &sprites.silence;
-  } else {
-    indicator = &CycleBitmap(painter);
-  }
-  ++strip.idleFrame;
+  const int indicator = StepIndicator(strip, levelSum);
+  Bitmap& indicatorPicture = indicator == kSilenceIndicator ? sprites.silence : sprites.activity[indicator];
 
   // All three digits come from the same, already limited value.
   if (cycleMs > 999) cycleMs = 999;
@@ -48,7 +53,7 @@ void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices,
   if (overLastFrame && content == strip.shown) {
     // Most frames change no icon: the strip stays as it is, and the window
     // is sent nothing of it.
-    painter.m_dcSprite.Select(indicator);
+    painter.m_dcSprite.Select(&indicatorPicture);
     return;
   }
   strip.shown = content;
@@ -73,5 +78,5 @@ void DrawStatusStrip(Painter& painter, Surface& surface, const Choices& choices,
                   : choices.displayMode == DisplayMode::Column ? sprites.columnStyle
                                              : sprites.blockStyle;
   painter.CopySprite(surface, style, 150, kStripTop);
-  painter.CopySprite(surface, *indicator, 106, kStripTop);
+  painter.CopySprite(surface, indicatorPicture, 106, kStripTop);
 }

@@ -48,18 +48,45 @@ void CloseWarningBoxes() {
 
 void ConnectEvents(QtWindowHost& host, CTessalyDlg& dlg, DisplayLossGuard& displayLoss) {
   QtWindowEvents& events = host.Events();
-  events.leftButtonDown = [&dlg](Point p) { dlg.OnLButtonDown(p); };
-  events.leftButtonDoubleClick = [&dlg](Point p) { dlg.OnLButtonDblClk(p); };
-  events.keyDown = [&dlg](WindowKey key) { return dlg.PreTranslateKeyDown(key); };
-  events.contextMenu = [&dlg](Point p) { dlg.OnWindowContextMenu(p); };
-  events.timer = [&dlg](unsigned id) { dlg.OnTimer(id); };
+  // What the user does may change the picture (a style, a colour, a mode),
+  // also from a menu that ran meanwhile: the redraw rests no longer.
+  events.leftButtonDown = [&dlg](Point p) {
+    dlg.OnLButtonDown(p);
+    dlg.EndRest();
+  };
+  events.leftButtonDoubleClick = [&dlg](Point p) {
+    dlg.OnLButtonDblClk(p);
+    dlg.EndRest();
+  };
+  events.keyDown = [&dlg](WindowKey key) {
+    const bool consumed = dlg.PreTranslateKeyDown(key);
+    dlg.EndRest();
+    return consumed;
+  };
+  events.contextMenu = [&dlg](Point p) {
+    dlg.OnWindowContextMenu(p);
+    dlg.EndRest();
+  };
+  events.timer = [&dlg](unsigned id) {
+    dlg.OnTimer(id);
+    if (id == kRedrawTimerId) dlg.RestThroughQuietTicks();
+  };
+  events.timerTicksPassed = [&dlg](unsigned id, unsigned ticks) {
+    if (id == kRedrawTimerId) dlg.OnQuietTicksPassed(ticks);
+  };
   events.close = [&dlg, &displayLoss] {
     displayLoss.Stopped();
     dlg.OnClose();
   };
-  events.trayNotify = [&dlg](unsigned id, const TrayEvent& event) { dlg.OnTrayNotify(id, event); };
+  events.trayNotify = [&dlg](unsigned id, const TrayEvent& event) {
+    dlg.OnTrayNotify(id, event);
+    dlg.EndRest();
+  };
   events.trayMenu = [&dlg] { return dlg.TrayMenu(); };
-  events.trayCommand = [&dlg](int command) { dlg.OnCommand(command); };
+  events.trayCommand = [&dlg](int command) {
+    dlg.OnCommand(command);
+    dlg.EndRest();
+  };
   events.aboutBox = [&host] { RunAboutDialog(host.Widget()); };
 }
 

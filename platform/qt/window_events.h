@@ -14,6 +14,8 @@ struct QtWindowEvents {
   std::function<bool(WindowKey key)> keyDown;
   std::function<void(Point screen)> contextMenu;
   std::function<void(unsigned id)> timer;
+  // Just before the tick that ends a skip: how many ticks went by.
+  std::function<void(unsigned id, unsigned ticks)> timerTicksPassed;
   std::function<void()> close;
   std::function<void(unsigned iconId, const TrayEvent& event)> trayNotify;
   // The tray icon's menu as it should show now, and a command chosen from it.

@@ -445,15 +445,25 @@ void QtWindowHost::SetTimer(unsigned id, unsigned ms) {
   const std::uint64_t sequence = timerSequence_.fetch_add(1);
   RunOnUi([this, id, ms, sequence] {
     if (ended_.load() || sequence < timerKilledAt_[id]) return;
-    std::unique_ptr<QTimer>& timer = timers_[id];
+    std::unique_ptr<WindowTimer>& timer = timers_[id];
     if (!timer) {
-      timer = std::make_unique<QTimer>();
-      timer->setTimerType(Qt::PreciseTimer);
-      QObject::connect(timer.get(), &QTimer::timeout, window_.get(), [this, id] {
-        if (events_.timer) events_.timer(id);
+      timer = std::make_unique<WindowTimer>();
+      WindowTimer* t = timer.get();
+      t->ticks.setTimerType(Qt::PreciseTimer);
+      t->skipEnd.setTimerType(Qt::PreciseTimer);
+      t->skipEnd.setSingleShot(true);
+      QObject::connect(&t->ticks, &QTimer::timeout, window_.get(), [this, id, t] { DeliverTick(id, *t, 0); });
+      QObject::connect(&t->skipEnd, &QTimer::timeout, window_.get(), [this, id, t] {
+        t->skipping = false;
+        t->ticks.start(t->interval);
+        DeliverTick(id, *t, t->passing);
       });
     }
-    timer->start(static_cast<int>(ms));
+    timer->interval = std::chrono::milliseconds(ms);
+    timer->skipping = false;
+    timer->skipEnd.stop();
+    timer->lastTick = std::chrono::steady_clock::now();
+    timer->ticks.start(timer->interval);
   });
 }
 
@@ -462,8 +472,59 @@ void QtWindowHost::KillTimer(unsigned id) {
   RunOnUi([this, id, sequence] {
     std::uint64_t& killedAt = timerKilledAt_[id];
     if (sequence > killedAt) killedAt = sequence;
-    if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
+    if (auto it = timers_.find(id); it != timers_.end()) {
+      it->second->skipping = false;
+      it->second->skipEnd.stop();
+      it->second->ticks.stop();
+    }
   });
+}
+
+void QtWindowHost::DeliverTick(unsigned id, WindowTimer& timer, unsigned passed) {
+  timer.lastTick = std::chrono::steady_clock::now();
+  if (passed > 0 && events_.timerTicksPassed) events_.timerTicksPassed(id, passed);
+  if (events_.timer) events_.timer(id);
+}
+
+void QtWindowHost::SkipTimerTicks(unsigned id, unsigned ticks) {
+  auto it = timers_.find(id);
+  if (ticks == 0 || it == timers_.end() || !it->second->ticks.isActive()) return;
+  WindowTimer& timer = *it->second;
+  timer.ticks.stop();
+  timer.skipping = true;
+  EndSkipAfter(timer, ticks);
+}
+
+void QtWindowHost::EndTimerSkip(unsigned id, std::chrono::steady_clock::time_point since) {
+  RunOnUi([this, id, since] {
+    auto it = timers_.find(id);
+    if (ended_.load() || it == timers_.end() || !it->second->skipping) return;
+    WindowTimer& timer = *it->second;
+    // The ticks of the skip in force that fell due by a time, counted from
+    // the last one that arrived.
+    const auto dueBy = [&timer](std::chrono::steady_clock::time_point when) {
+      if (when <= timer.lastTick) return 0u;
+      const auto count = static_cast<unsigned>((when - timer.lastTick) / timer.interval);
+      return std::min(count, timer.passing);
+    };
+    const unsigned passed = dueBy(since);
+    if (dueBy(std::chrono::steady_clock::now()) > passed) {
+      // A tick fell due after the change that ends the skip: it is late.
+      timer.skipEnd.stop();
+      timer.skipping = false;
+      timer.ticks.start(timer.interval);
+      DeliverTick(id, timer, passed);
+      return;
+    }
+    EndSkipAfter(timer, passed);
+  });
+}
+
+void QtWindowHost::EndSkipAfter(WindowTimer& timer, unsigned passed) {
+  timer.passing = passed;
+  const auto due = timer.lastTick + timer.interval * (passed + 1);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+  timer.skipEnd.start(std::max(left, std::chrono::milliseconds(0)));
 }
 
 void QtWindowHost::PostClose() {
@@ -494,7 +555,10 @@ void QtWindowHost::DeliverPendingClose() {
 
 void QtWindowHost::EndDialog() {
   ended_.store(true);
-  for (auto& [id, timer] : timers_) timer->stop();
+  for (auto& [id, timer] : timers_) {
+    timer->skipEnd.stop();
+    timer->ticks.stop();
+  }
   window_->SetEnded();
   placed_ = false;
   window_->hide();

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ class QtWindowHost final : public WindowHost {
   Point CursorPos() const override;
   void SetTimer(unsigned id, unsigned ms) override;
   void KillTimer(unsigned id) override;
+  void SkipTimerTicks(unsigned id, unsigned ticks) override;
+  void EndTimerSkip(unsigned id, std::chrono::steady_clock::time_point since) override;
   void PostClose() override;
   void EndDialog() override;
   void AddTrayIcon(unsigned id, const std::string& tip) override;
@@ -139,7 +142,21 @@ class QtWindowHost final : public WindowHost {
   // every earlier request for its id, even one still on its way to the UI.
   std::atomic<std::uint64_t> timerSequence_{1};
   std::map<unsigned, std::uint64_t> timerKilledAt_;
-  std::map<unsigned, std::unique_ptr<QTimer>> timers_;
+  // A window timer: its ticks come from a repeating timer, except while a
+  // skip lets some go by, when a single shot brings the tick after them.
+  struct WindowTimer {
+    std::chrono::milliseconds interval{0};
+    QTimer ticks;
+    QTimer skipEnd;
+    std::chrono::steady_clock::time_point lastTick{};  // when the last tick arrived
+    bool skipping = false;
+    unsigned passing = 0;  // the ticks the skip in force lets go by
+  };
+  void DeliverTick(unsigned id, WindowTimer& timer, unsigned passed);
+  // Ends timer's skip with the tick due after `passed` ticks: at that tick's
+  // time, or at once when it is due already.
+  void EndSkipAfter(WindowTimer& timer, unsigned passed);
+  std::map<unsigned, std::unique_ptr<WindowTimer>> timers_;
 
   std::atomic<bool> ended_{false};
   // Menus and boxes of ours running their own event loop right now.

@@ -89,6 +89,13 @@ class FakeWindowHost : public WindowHost {
     if (timerId.load() == id) timerMs.store(0);
     ++killTimerCalls;
   }
+  void SkipTimerTicks(unsigned id, unsigned ticks) override {
+    if (timerId.load() == id) skippingTicks.store(ticks);
+  }
+  void EndTimerSkip(unsigned id, std::chrono::steady_clock::time_point) override {
+    if (timerId.load() == id) skippingTicks.store(0);
+    ++skipEnds;
+  }
   void PostClose() override { ++closeRequests; }
   void EndDialog() override { dialogEnded = true; }
   void AddTrayIcon(unsigned id, const std::string& tip) override {
@@ -137,6 +144,9 @@ class FakeWindowHost : public WindowHost {
   std::atomic<unsigned> timerId{0};
   std::atomic<unsigned> timerMs{0};
   int killTimerCalls = 0;
+  // The ticks the last skip in force lets go by; 0 when none is.
+  std::atomic<unsigned> skippingTicks{0};
+  std::atomic<int> skipEnds{0};
   std::atomic<int> closeRequests{0};
   bool dialogEnded = false;
   std::optional<unsigned> trayIconId;
