@@ -115,6 +115,23 @@ TEST_F(WaveInWaitTest, WithoutADeviceThatAwaitsItsWorkItLooksAtEveryStepEnd) {
   }
 }
 
+// The close sequence wakes a worker in the middle of a long sleep, and the
+// sleeps after the reset sleep their full time again.
+TEST_F(WaveInWaitTest, InterruptWakesALongSleepAtOnce) {
+  std::thread closer([] {
+    std::this_thread::sleep_for(milliseconds(30));
+    InterruptSleeps();
+  });
+  const SleepClock::time_point start = SleepClock::now();
+  EXPECT_TRUE(SleepMs(60000));
+  EXPECT_LT(SleepClock::now() - start, milliseconds(30000));
+  closer.join();
+  ResetSleepInterrupt();
+  const SleepClock::time_point again = SleepClock::now();
+  EXPECT_FALSE(SleepMs(20));
+  EXPECT_GE(SleepClock::now() - again, milliseconds(20));
+}
+
 // A look that ran past its step's end starts the next step when it ends.
 TEST_F(WaveInWaitTest, TheStepAfterALookThatRanLongStartsWhenTheLookEnds) {
   const SleepClock::time_point now = SleepClock::now();
