@@ -59,7 +59,7 @@ void CTessalyDlg::OnColorScheme(int scheme) {
 void CTessalyDlg::OnTimer(unsigned) {
   if (m_live.m_bIntro.load() == 1) return;
   int levels[kBandCount];
-  for (int b = 0; b < kBandCount; ++b) levels[b] = static_cast<int>(m_live.m_fBandLevel[b].load());
+  ReadBandLevels(m_live, levels);
   if (m_painter.m_bFullScreen.load() == 0) {
     // Given back here, not on leaving: from this timer on, the intro's thread
     // that could still be presenting it has ended.

@@ -16,16 +16,13 @@ namespace {
 // many ticks (about 9 s).
 constexpr int kLongestRestTicks = 200;
 
-// The levels as the redraw reads them.
-void ReadLevels(const LiveValues& live, int (&levels)[kBandCount]) {
-  for (int b = 0; b < kBandCount; ++b) levels[b] = static_cast<int>(live.m_fBandLevel[b].load());
-}
-
 // Whether the worker's values differ from those the rest was taken on.
 bool RestOutdated(const MeterRest& rest, const LiveValues& live) {
   if (live.m_nCycleMs.load() != rest.cycleMs.load()) return true;
+  int levels[kBandCount];
+  ReadBandLevels(live, levels);
   for (int b = 0; b < kBandCount; ++b)
-    if (static_cast<int>(live.m_fBandLevel[b].load()) != rest.levels[b].load()) return true;
+    if (levels[b] != rest.levels[b].load()) return true;
   return false;
 }
 
@@ -34,7 +31,7 @@ bool RestOutdated(const MeterRest& rest, const LiveValues& live) {
 void CTessalyDlg::RestThroughQuietTicks() {
   if (m_live.m_bIntro.load() == 1) return;
   int levels[kBandCount];
-  ReadLevels(m_live, levels);
+  ReadBandLevels(m_live, levels);
   const std::uint32_t cycleMs = m_live.m_nCycleMs.load();
   const int ticks = QuietTicksAhead(m_painter, levels, m_choices, cycleMs, kLongestRestTicks);
   if (ticks == 0) return;

@@ -22,3 +22,8 @@ struct LiveValues {
 };
 
 static_assert(std::atomic<float>::is_always_lock_free);
+
+// The levels as a redraw reads them: each truncated to whole cells.
+inline void ReadBandLevels(const LiveValues& live, int (&levels)[kBandCount]) {
+  for (int b = 0; b < kBandCount; ++b) levels[b] = static_cast<int>(live.m_fBandLevel[b].load());
+}
