@@ -9,13 +9,17 @@
 
 namespace {
 
-// Whether a frame with these levels changes no band of the meter, and their
-// clamped sum.
-bool Settled(const BandMemory& bands, const int levels[kBandCount], int& levelSum) {
-  levelSum = 0;
+// The frame's clamped level sum, as the status strip counts it.
+int ClampedSum(const int levels[kBandCount]) {
+  int sum = 0;
+  for (int band = 0; band < kBandCount; ++band) sum += std::min(levels[band], kBandRows);
+  return sum;
+}
+
+// Whether a frame with these levels changes no band of the meter.
+bool Settled(const BandMemory& bands, const int levels[kBandCount]) {
   for (int band = 0; band < kBandCount; ++band) {
     const int clamped = std::min(levels[band], kBandRows);
-    levelSum += clamped;
     if (bands.lastLevel[band] != clamped || bands.barHeight[band] != clamped ||
         bands.drawnHeight[band] != clamped)
       return false;
@@ -27,14 +31,14 @@ bool Settled(const BandMemory& bands, const int levels[kBandCount], int& levelSu
 
 int QuietTicksAhead(const Painter& painter, const int levels[kBandCount], const Choices& choices,
                     std::uint32_t cycleMs, int limit) {
-  int levelSum = 0;
   if (painter.m_bFullScreen.load() != 0) {
     // Full screen shows bands alone.
     const bool same = FullScreenPictureOf(painter, painter.m_dcFull, choices.displayMode) == painter.fullScreenDrawn;
-    return same && Settled(painter.fullScreenBands, levels, levelSum) ? limit : 0;
+    return same && Settled(painter.fullScreenBands, levels) ? limit : 0;
   }
   if (WindowPictureOf(painter, painter.m_dcBack, choices.displayMode) != painter.windowDrawn) return 0;
-  if (!Settled(painter.windowBands, levels, levelSum)) return 0;
+  if (!Settled(painter.windowBands, levels)) return 0;
+  const int levelSum = ClampedSum(levels);
   const StripContent& shown = painter.statusStrip.shown;
   if (shown.cycleMs != std::min<std::uint32_t>(cycleMs, 999) || shown.clickThrough != choices.clickThrough ||
       shown.topmost != choices.topmost || shown.mode != choices.displayMode)
@@ -49,7 +53,6 @@ int QuietTicksAhead(const Painter& painter, const int levels[kBandCount], const 
 void PassQuietTicks(Painter& painter, const int levels[kBandCount], bool fullScreen, int ticks) {
   // Full screen pauses the indicator, and a settled meter's bands stay.
   if (fullScreen) return;
-  int levelSum = 0;
-  for (int band = 0; band < kBandCount; ++band) levelSum += std::min(levels[band], kBandRows);
+  const int levelSum = ClampedSum(levels);
   for (int tick = 0; tick < ticks; ++tick) StepIndicator(painter.statusStrip, levelSum);
 }

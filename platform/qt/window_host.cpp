@@ -453,11 +453,7 @@ void QtWindowHost::SetTimer(unsigned id, unsigned ms) {
       t->skipEnd.setTimerType(Qt::PreciseTimer);
       t->skipEnd.setSingleShot(true);
       QObject::connect(&t->ticks, &QTimer::timeout, window_.get(), [this, id, t] { DeliverTick(id, *t, 0); });
-      QObject::connect(&t->skipEnd, &QTimer::timeout, window_.get(), [this, id, t] {
-        t->skipping = false;
-        t->ticks.start(t->interval);
-        DeliverTick(id, *t, t->passing);
-      });
+      QObject::connect(&t->skipEnd, &QTimer::timeout, window_.get(), [this, id, t] { ResumeTicks(id, *t, t->passing); });
     }
     timer->interval = std::chrono::milliseconds(ms);
     timer->skipping = false;
@@ -472,12 +468,21 @@ void QtWindowHost::KillTimer(unsigned id) {
   RunOnUi([this, id, sequence] {
     std::uint64_t& killedAt = timerKilledAt_[id];
     if (sequence > killedAt) killedAt = sequence;
-    if (auto it = timers_.find(id); it != timers_.end()) {
-      it->second->skipping = false;
-      it->second->skipEnd.stop();
-      it->second->ticks.stop();
-    }
+    if (auto it = timers_.find(id); it != timers_.end()) StopTimer(*it->second);
   });
+}
+
+void QtWindowHost::StopTimer(WindowTimer& timer) {
+  timer.skipping = false;
+  timer.skipEnd.stop();
+  timer.ticks.stop();
+}
+
+void QtWindowHost::ResumeTicks(unsigned id, WindowTimer& timer, unsigned passed) {
+  timer.skipEnd.stop();
+  timer.skipping = false;
+  timer.ticks.start(timer.interval);
+  DeliverTick(id, timer, passed);
 }
 
 void QtWindowHost::DeliverTick(unsigned id, WindowTimer& timer, unsigned passed) {
@@ -510,10 +515,7 @@ void QtWindowHost::EndTimerSkip(unsigned id, std::chrono::steady_clock::time_poi
     const unsigned passed = dueBy(since);
     if (dueBy(std::chrono::steady_clock::now()) > passed) {
       // A tick fell due after the change that ends the skip: it is late.
-      timer.skipEnd.stop();
-      timer.skipping = false;
-      timer.ticks.start(timer.interval);
-      DeliverTick(id, timer, passed);
+      ResumeTicks(id, timer, passed);
       return;
     }
     EndSkipAfter(timer, passed);
@@ -555,10 +557,7 @@ void QtWindowHost::DeliverPendingClose() {
 
 void QtWindowHost::EndDialog() {
   ended_.store(true);
-  for (auto& [id, timer] : timers_) {
-    timer->skipEnd.stop();
-    timer->ticks.stop();
-  }
+  for (auto& [id, timer] : timers_) StopTimer(*timer);
   window_->SetEnded();
   placed_ = false;
   window_->hide();

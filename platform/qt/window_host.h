@@ -152,6 +152,10 @@ class QtWindowHost final : public WindowHost {
     bool skipping = false;
     unsigned passing = 0;  // the ticks the skip in force lets go by
   };
+  static void StopTimer(WindowTimer& timer);
+  // Ends a skip with a tick now, `passed` ticks having gone by, and the
+  // ticks after it on time again.
+  void ResumeTicks(unsigned id, WindowTimer& timer, unsigned passed);
   void DeliverTick(unsigned id, WindowTimer& timer, unsigned passed);
   // Ends timer's skip with the tick due after `passed` ticks: at that tick's
   // time, or at once when it is due already.
