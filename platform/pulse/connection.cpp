@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "platform/sleep.h"
 
@@ -10,32 +9,22 @@ void ReportPulseFailure(const char* what, int paError) {
   std::fprintf(stderr, "tessaly: %s: %s\n", what, pa_strerror(paError));
 }
 
-namespace {
-// Nothing to read: the interrupt stays readable until it is reset, and every
-// wait returns at once meanwhile, as the sleeps do.
-void OnInterrupt(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void*) {}
-}  // namespace
-
-PulseConnection::PulseConnection() : mainloop_(pa_mainloop_new()) {
-  if (mainloop_ == nullptr || SleepInterruptFd() < 0) return;
-  pa_mainloop_api* api = pa_mainloop_get_api(mainloop_);
-  interruptWatch_ = api->io_new(api, SleepInterruptFd(), PA_IO_EVENT_INPUT, &OnInterrupt, nullptr);
+PulseConnection::PulseConnection() {
+  // The interrupt stays readable until it is reset: every wait returns at
+  // once meanwhile, as the sleeps do.
+  loop_.SetWakeFd(SleepInterruptFd());
 }
 
 PulseConnection::~PulseConnection() {
-  if (mainloop_ == nullptr) return;
-  if (interruptWatch_ != nullptr) pa_mainloop_get_api(mainloop_)->io_free(interruptWatch_);
   if (context_ != nullptr) {
     pa_context_disconnect(context_);
     pa_context_unref(context_);
     context_ = nullptr;
   }
-  pa_mainloop_free(mainloop_);
 }
 
 int PulseConnection::Connect(const char* clientName) {
-  if (mainloop_ == nullptr) return PA_ERR_INTERNAL;
-  context_ = pa_context_new(pa_mainloop_get_api(mainloop_), clientName);
+  context_ = pa_context_new(loop_.Api(), clientName);
   if (context_ == nullptr) return PA_ERR_INTERNAL;
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return pa_context_errno(context_);
   WaitUntil(
@@ -66,18 +55,6 @@ bool PulseConnection::WaitFor(pa_operation* operation, std::chrono::steady_clock
   return WaitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, deadline);
 }
 
-void PulseConnection::Service() {
-  // A round reads at most one piece from the socket; a few rounds empty it.
-  // The bound keeps a server that floods the socket from holding the caller.
-  constexpr int kMaxRounds = 64;
-  for (int round = 0; round < kMaxRounds; ++round) {
-    if (pa_mainloop_iterate(mainloop_, 0, nullptr) <= 0) break;
-  }
-}
+void PulseConnection::Service() { loop_.RunDue(); }
 
-bool PulseConnection::Await(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-  const auto wait = std::clamp<std::chrono::microseconds::rep>(left.count(), 0, std::numeric_limits<int>::max());
-  return pa_mainloop_prepare(mainloop_, static_cast<int>(wait)) >= 0 && pa_mainloop_poll(mainloop_) >= 0 &&
-         pa_mainloop_dispatch(mainloop_) >= 0;
-}
+bool PulseConnection::Await(std::chrono::steady_clock::time_point deadline) { return loop_.RunUntil(deadline); }

@@ -1,4 +1,4 @@
-// One connection to the sound server: a mainloop and its context, run by
+// One connection to the sound server: an event loop and its context, run by
 // whichever thread uses the connection at the moment, never by a thread of
 // its own. A thread of its own woke for every piece of sound the server
 // pushed, next to the recording thread's own wake-ups; the recording thread
@@ -16,6 +16,8 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/pulse/event_loop.h"
+
 // How long the server may take to answer a request.
 constexpr std::chrono::milliseconds kPulseReplyTimeout{6000};
 
@@ -30,7 +32,7 @@ class PulseConnection {
   // Returns 0 or a PA_ERR_* code.
   int Connect(const char* clientName);
 
-  pa_mainloop_api* Api() const { return mainloop_ != nullptr ? pa_mainloop_get_api(mainloop_) : nullptr; }
+  pa_mainloop_api* Api() { return loop_.Api(); }
   pa_context* Context() const { return context_; }
 
   // Runs the loop until done() holds, the deadline passes or the worker's
@@ -47,11 +49,8 @@ class PulseConnection {
   bool Await(std::chrono::steady_clock::time_point deadline);
 
  private:
-  pa_mainloop* mainloop_ = nullptr;
+  PulseEventLoop loop_;
   pa_context* context_ = nullptr;
-  // Watches the sleeps' interrupt (platform/sleep.h), so that no wait of the
-  // loop outlasts it.
-  pa_io_event* interruptWatch_ = nullptr;
 };
 
 // One line on stderr naming a failure and the server's word for it.

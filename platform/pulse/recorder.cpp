@@ -38,7 +38,7 @@ bool IsSupported(const WaveFormat& format) {
 }  // namespace
 
 PulseRecorder::~PulseRecorder() {
-  if (connection_.Api() == nullptr || connection_.Context() == nullptr) return;
+  if (connection_.Context() == nullptr) return;
   started_ = false;
   ReturnQueued();
   if (silenceTimer_ != nullptr) {
