@@ -89,29 +89,30 @@ PulseEventLoop::PulseEventLoop() {
   api_.userdata = this;
   api_.io_new = &IoNew;
   api_.io_enable = &IoEnable;
-  api_.io_free = &IoFree;
-  api_.io_set_destroy = &IoSetDestroy;
+  api_.io_free = &Free<pa_io_event>;
+  api_.io_set_destroy = &SetDestroy<pa_io_event, pa_io_event_destroy_cb_t>;
   api_.time_new = &TimeNew;
   api_.time_restart = &TimeRestart;
-  api_.time_free = &TimeFree;
-  api_.time_set_destroy = &TimeSetDestroy;
+  api_.time_free = &Free<pa_time_event>;
+  api_.time_set_destroy = &SetDestroy<pa_time_event, pa_time_event_destroy_cb_t>;
   api_.defer_new = &DeferNew;
   api_.defer_enable = &DeferEnable;
-  api_.defer_free = &DeferFree;
-  api_.defer_set_destroy = &DeferSetDestroy;
+  api_.defer_free = &Free<pa_defer_event>;
+  api_.defer_set_destroy = &SetDestroy<pa_defer_event, pa_defer_event_destroy_cb_t>;
   api_.quit = &Quit;
 }
 
 PulseEventLoop::~PulseEventLoop() {
+  DestroyAll(ioEvents_);
+  DestroyAll(timeEvents_);
+  DestroyAll(deferEvents_);
+}
+
+template <typename Events>
+void PulseEventLoop::DestroyAll(Events& events) {
   // By index: a destroy callback may still add events.
-  for (std::size_t i = 0; i < ioEvents_.size(); ++i)
-    if (ioEvents_[i]->destroy != nullptr) ioEvents_[i]->destroy(&api_, ioEvents_[i].get(), ioEvents_[i]->userdata);
-  for (std::size_t i = 0; i < timeEvents_.size(); ++i)
-    if (timeEvents_[i]->destroy != nullptr)
-      timeEvents_[i]->destroy(&api_, timeEvents_[i].get(), timeEvents_[i]->userdata);
-  for (std::size_t i = 0; i < deferEvents_.size(); ++i)
-    if (deferEvents_[i]->destroy != nullptr)
-      deferEvents_[i]->destroy(&api_, deferEvents_[i].get(), deferEvents_[i]->userdata);
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (events[i]->destroy != nullptr) events[i]->destroy(&api_, events[i].get(), events[i]->userdata);
 }
 
 bool PulseEventLoop::RunDue() {
@@ -248,13 +249,6 @@ pa_io_event* PulseEventLoop::IoNew(pa_mainloop_api* api, int fd, pa_io_event_fla
 
 void PulseEventLoop::IoEnable(pa_io_event* event, pa_io_event_flags_t events) { event->events = events; }
 
-void PulseEventLoop::IoFree(pa_io_event* event) {
-  event->dead = true;
-  event->loop->swept_ = false;
-}
-
-void PulseEventLoop::IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callback) { event->destroy = callback; }
-
 pa_time_event* PulseEventLoop::TimeNew(pa_mainloop_api* api, const struct timeval* tv, pa_time_event_cb_t callback,
                                        void* userdata) {
   PulseEventLoop* loop = LoopOf(api);
@@ -272,15 +266,6 @@ void PulseEventLoop::TimeRestart(pa_time_event* event, const struct timeval* tv)
   event->due = DueOf(*tv);
 }
 
-void PulseEventLoop::TimeFree(pa_time_event* event) {
-  event->dead = true;
-  event->loop->swept_ = false;
-}
-
-void PulseEventLoop::TimeSetDestroy(pa_time_event* event, pa_time_event_destroy_cb_t callback) {
-  event->destroy = callback;
-}
-
 pa_defer_event* PulseEventLoop::DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t callback, void* userdata) {
   PulseEventLoop* loop = LoopOf(api);
   loop->deferEvents_.push_back(std::make_unique<pa_defer_event>(pa_defer_event{loop, true, callback, userdata}));
@@ -289,12 +274,14 @@ pa_defer_event* PulseEventLoop::DeferNew(pa_mainloop_api* api, pa_defer_event_cb
 
 void PulseEventLoop::DeferEnable(pa_defer_event* event, int enable) { event->enabled = enable != 0; }
 
-void PulseEventLoop::DeferFree(pa_defer_event* event) {
+template <typename Event>
+void PulseEventLoop::Free(Event* event) {
   event->dead = true;
   event->loop->swept_ = false;
 }
 
-void PulseEventLoop::DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_cb_t callback) {
+template <typename Event, typename Callback>
+void PulseEventLoop::SetDestroy(Event* event, Callback callback) {
   event->destroy = callback;
 }
 

@@ -60,18 +60,21 @@ class PulseEventLoop {
   static pa_io_event* IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t events, pa_io_event_cb_t callback,
                             void* userdata);
   static void IoEnable(pa_io_event* event, pa_io_event_flags_t events);
-  static void IoFree(pa_io_event* event);
-  static void IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callback);
   static pa_time_event* TimeNew(pa_mainloop_api* api, const struct timeval* tv, pa_time_event_cb_t callback,
                                 void* userdata);
   static void TimeRestart(pa_time_event* event, const struct timeval* tv);
-  static void TimeFree(pa_time_event* event);
-  static void TimeSetDestroy(pa_time_event* event, pa_time_event_destroy_cb_t callback);
   static pa_defer_event* DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t callback, void* userdata);
   static void DeferEnable(pa_defer_event* event, int enable);
-  static void DeferFree(pa_defer_event* event);
-  static void DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_cb_t callback);
+  // Freeing marks an event: it is destroyed by the sweep after the round,
+  // as libpulse's own loop does, so a callback may free one whose turn in
+  // the same round is still to come.
+  template <typename Event>
+  static void Free(Event* event);
+  template <typename Event, typename Callback>
+  static void SetDestroy(Event* event, Callback callback);
   static void Quit(pa_mainloop_api* api, int retval);
+  template <typename Events>
+  void DestroyAll(Events& events);
 
   pa_mainloop_api api_{};
   int wakeFd_ = -1;
