@@ -117,25 +117,22 @@ void PulseEventLoop::DestroyAll(Events& events) {
 
 bool PulseEventLoop::RunDue() {
   for (int round = 0; round < kDueRounds; ++round) {
-    bool ranDescriptors = false;
-    if (Round(std::chrono::steady_clock::now(), &ranDescriptors) < 0) return false;
-    if (!ranDescriptors) break;
+    const RoundEnd end = Round(std::chrono::steady_clock::now());
+    if (end == RoundEnd::Failed) return false;
+    if (end == RoundEnd::NothingReady) break;
   }
   return true;
 }
 
 bool PulseEventLoop::RunUntil(std::chrono::steady_clock::time_point deadline) {
-  bool ranDescriptors = false;
-  return Round(deadline, &ranDescriptors) >= 0;
+  return Round(deadline) != RoundEnd::Failed;
 }
 
-int PulseEventLoop::Round(std::chrono::steady_clock::time_point deadline, bool* ranDescriptors) {
-  int ran = RunDeferred();
-  ran += RunTimers();
-  ran += RunDeferred();
+PulseEventLoop::RoundEnd PulseEventLoop::Round(std::chrono::steady_clock::time_point deadline) {
+  const int ranBefore = RunDeferred() + RunTimers() + RunDeferred();
 
   long long waitUs = 0;
-  if (ran == 0 && !AnyDeferEnabled()) {
+  if (ranBefore == 0 && !AnyDeferEnabled()) {
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
     waitUs = std::max<long long>(0, left.count());
     const long long toTimer = MicrosecondsToTimer();
@@ -154,16 +151,14 @@ int PulseEventLoop::Round(std::chrono::steady_clock::time_point deadline, bool* 
   const int ready = ppoll(polled_.data(), polled_.size(), &timeout, nullptr);
   if (ready < 0 && errno != EINTR) {
     Sweep();
-    return -1;
+    return RoundEnd::Failed;
   }
 
-  const int ranReady = ready > 0 ? RunReady() : 0;
-  *ranDescriptors = ranReady > 0;
-  ran += ranReady;
-  ran += RunTimers();
-  ran += RunDeferred();
+  const bool ranReady = ready > 0 && RunReady() > 0;
+  RunTimers();
+  RunDeferred();
   Sweep();
-  return ran;
+  return ranReady ? RoundEnd::DescriptorsRan : RoundEnd::NothingReady;
 }
 
 int PulseEventLoop::RunDeferred() {

@@ -45,9 +45,9 @@ class PulseEventLoop {
   bool RunUntil(std::chrono::steady_clock::time_point deadline);
 
  private:
-  // Returns how many events ran, -1 when the poll failed; with
-  // ranDescriptors set when a ready descriptor's callback ran.
-  int Round(std::chrono::steady_clock::time_point deadline, bool* ranDescriptors);
+  enum class RoundEnd { Failed, NothingReady, DescriptorsRan };
+  // Whether a ready descriptor's callback ran: then a socket may hold more.
+  RoundEnd Round(std::chrono::steady_clock::time_point deadline);
   int RunDeferred();
   int RunTimers();
   int RunReady();
