@@ -106,6 +106,18 @@ class Desktop:
         return int(m.group(1), 16) if m else None
 
 
+def owns_signal(pid, sig):
+    """Whether the process blocks or catches sig: from /proc, as the kernel
+    sees it at this moment."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            fields = dict(line.split(":\t", 1) for line in f.read().splitlines() if ":\t" in line)
+    except OSError:
+        return False
+    bit = 1 << (int(sig) - 1)
+    return any(int(fields.get(name, "0"), 16) & bit for name in ("SigBlk", "SigCgt"))
+
+
 def settings_of(folder):
     try:
         with open(os.path.join(folder, "tessaly.ini")) as f:
@@ -146,8 +158,13 @@ def test_close_signal_in_the_first_moments_closes_with_status_0(desktop):
     folder = desktop.folder("early", mode=2, color=4)
     for run in range(16):
         sig = rng.choice([signal.SIGTERM, signal.SIGINT, signal.SIGHUP])
+        started = time.monotonic()
         process = desktop.start(folder)
-        time.sleep(rng.uniform(0.0, 0.15))
+        # Between exec and a program's first instruction no program can own
+        # a signal; on a loaded machine that gap has lasted 140 ms. The
+        # signal goes once the program owns it, at the drawn time or later.
+        wait_for("run %d: the close signals blocked or caught" % run, lambda: owns_signal(process.pid, sig), 10, 0.001)
+        time.sleep(max(0.0, started + rng.uniform(0.0, 0.15) - time.monotonic()))
         process.send_signal(sig)
         status, err = finish(process)
         assert status == 0, "run %d, %s: status %d: %s" % (run, sig.name, status, err)
