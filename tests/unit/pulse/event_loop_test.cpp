@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,11 +30,10 @@ struct Pipe {
 // What the callbacks saw, in order.
 struct Seen {
   std::vector<std::string> calls;
-  PulseEventLoop* loop = nullptr;
   pa_io_event* toFree = nullptr;  // freed by the io callback
 };
 
-void OnIo(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags, void* userdata) {
+void OnIo(pa_mainloop_api* api, pa_io_event*, int fd, pa_io_event_flags_t flags, void* userdata) {
   auto* seen = static_cast<Seen*>(userdata);
   seen->calls.push_back("io " + std::to_string(fd) + ((flags & PA_IO_EVENT_INPUT) != 0 ? " in" : ""));
   if (seen->toFree != nullptr) {
@@ -43,7 +43,6 @@ void OnIo(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t 
   char c;
   while (read(fd, &c, 1) == 1) {
   }
-  (void)event;
 }
 
 void OnIoDestroyed(pa_mainloop_api*, pa_io_event*, void* userdata) {
