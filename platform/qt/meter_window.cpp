@@ -40,7 +40,7 @@ QtMeterWindow::QtMeterWindow(const QtWindowEvents& events)
 
 ChangedRows QtMeterWindow::SetContent(const Surface& source, Size size) {
   surface_ = nullptr;
-  return Repaint(UpdateFromSurface(content_, source, size));
+  return MarkChanged(UpdateFromSurface(content_, source, size));
 }
 
 void QtMeterWindow::ShowSurface(const Surface& source, Size size) {
@@ -81,7 +81,7 @@ void QtMeterWindow::PaintFromSurface(QPainter& painter, const QRect& area) const
 ChangedRows QtMeterWindow::SetDamagedContent(const Surface& source) {
   ChangedRows rows;
   for (const QRect& r : UpdateDamageFromSurface(content_, source)) {
-    update(r);
+    changed_ += r;
     rows.first = rows.Empty() ? r.top() : std::min(rows.first, r.top());
     rows.end = std::max(rows.end, r.bottom() + 1);
   }
@@ -90,18 +90,23 @@ ChangedRows QtMeterWindow::SetDamagedContent(const Surface& source) {
 
 ChangedRows QtMeterWindow::SetContent(const QImage& image) {
   surface_ = nullptr;
-  return Repaint(UpdateFromImage(content_, image));
+  return MarkChanged(UpdateFromImage(content_, image));
 }
 
-ChangedRows QtMeterWindow::Repaint(ChangedRows rows) {
+ChangedRows QtMeterWindow::MarkChanged(ChangedRows rows) {
   // A picture that did not change costs no paint and nothing sent to the display.
-  if (!rows.Empty()) update(QRect(0, rows.first, width(), rows.end - rows.first));
+  if (!rows.Empty()) changed_ += QRect(0, rows.first, width(), rows.end - rows.first);
   return rows;
+}
+
+void QtMeterWindow::PaintChanged() {
+  // A hidden window paints nothing now; showing it paints it whole.
+  if (!changed_.isEmpty()) repaint(std::exchange(changed_, QRegion()));
 }
 
 void QtMeterWindow::SetCutOut(const QRegion& cutOut) {
   if (!HasAlphaChannel() || cutOut == cutOut_) return;
-  update(cutOut.xored(cutOut_));
+  changed_ += cutOut.xored(cutOut_);
   cutOut_ = cutOut;
 }
 

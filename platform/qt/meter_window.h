@@ -16,13 +16,18 @@ class QtMeterWindow final : public QWidget {
   explicit QtMeterWindow(const QtWindowEvents& events);
 
   // The picture to show: the top-left size of the surface, or a picture made
-  // elsewhere. Only the rows that changed are repainted; they are returned.
+  // elsewhere. Only the rows that changed are repainted, by PaintChanged;
+  // they are returned.
   ChangedRows SetContent(const Surface& source, Size size);
   // The same when the picture already shows source as it was before its
   // damage: only the damaged areas are read and compared.
   ChangedRows SetDamagedContent(const Surface& source);
   ChangedRows SetContent(const QImage& image);
   const QImage& Content() const { return content_; }
+  // Paints what the calls above and SetCutOut changed, before returning: the
+  // caller first finishes the frame's shape, and the paint costs no trip
+  // through the event loop.
+  void PaintChanged();
 
   // Shows the top-left size of source with no picture of its own: at full
   // screen that picture would cost 4 bytes a screen pixel beside Qt's own
@@ -41,6 +46,7 @@ class QtMeterWindow final : public QWidget {
   // The part of the picture cut out of the window's shape. With an alpha
   // channel it is also painted fully transparent, for compositors that show
   // a window's pixels regardless of its shape; without one, nothing to do.
+  // Painted by PaintChanged.
   void SetCutOut(const QRegion& cutOut);
 
   // Arms a move for the press in progress: it starts once the mouse moves
@@ -77,7 +83,7 @@ class QtMeterWindow final : public QWidget {
   // take over. ByHand: there is no window manager to ask.
   enum class Drag { None, Armed, Requested, ByHand };
 
-  ChangedRows Repaint(ChangedRows rows);
+  ChangedRows MarkChanged(ChangedRows rows);
   // Where the picture is kept in a surface of the program's.
   void PaintFromSurface(QPainter& painter, const QRect& area) const;
 
@@ -86,6 +92,7 @@ class QtMeterWindow final : public QWidget {
   const Surface* surface_ = nullptr;  // shown instead of content_ when set
   QSize surfaceSize_;
   QRegion cutOut_;   // painted transparent; empty without an alpha channel
+  QRegion changed_;  // waiting for PaintChanged
   Drag drag_ = Drag::None;
   QPoint pressGlobal_;
   QPoint pressWindowPos_;

@@ -182,6 +182,7 @@ void QtWindowHost::ApplyFrame(const LayeredFrame& frame, const Surface* source) 
                                                                                                           : nullptr;
   // The shape follows the picture: it can change only where a pixel did.
   if (frame.colorKeyed) ApplyColorKeyMask(frame.key, changed);
+  window_->PaintChanged();
 }
 
 void QtWindowHost::ShowFullScreen(const QRect& target) {
