@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
     std::cerr << "tessaly: " << unreachable << '\n';
     return 1;
   }
-  PreferPlainXImages();
+  const bool plainXImagesOurs = PreferPlainXImages();
   std::optional<PlatformStartWatch> startWatch(std::in_place);
   QApplication application(argc, argv);
   startWatch.reset();
-  KeepPlainXImagesToThisProgram();
+  KeepPlainXImagesToThisProgram(plainXImagesOurs);
   QApplication::setApplicationName(QStringLiteral("Tessaly"));
   // The desktop entry's name: a Wayland compositor takes it as the app id and
   // finds the icon and name there.

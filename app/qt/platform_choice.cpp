@@ -13,17 +13,15 @@ void PreferX11Platform() {
 
 namespace {
 constexpr const char* kNoSharedImages = "QT_XCB_NO_MITSHM";
-bool g_choseNoSharedImages = false;
 }  // namespace
 
-void PreferPlainXImages() {
-  if (std::getenv(kNoSharedImages) != nullptr) return;
-  g_choseNoSharedImages = setenv(kNoSharedImages, "1", 1) == 0;
+bool PreferPlainXImages() {
+  if (std::getenv(kNoSharedImages) != nullptr) return false;
+  return setenv(kNoSharedImages, "1", 1) == 0;
 }
 
-void KeepPlainXImagesToThisProgram() {
-  if (g_choseNoSharedImages) unsetenv(kNoSharedImages);
-  g_choseNoSharedImages = false;
+void KeepPlainXImagesToThisProgram(bool choseThem) {
+  if (choseThem) unsetenv(kNoSharedImages);
 }
 
 void ReportNativeWayland() {

@@ -10,11 +10,12 @@ void PreferX11Platform();
 // Before the QApplication exists: unless the user chose otherwise, X11 images
 // go to the server in plain requests, not through shared memory. With shared
 // memory, every frame waits for a round trip to the X server before it is
-// painted; the meter's frames change a few small rectangles each.
-void PreferPlainXImages();
-// After the QApplication exists: what PreferPlainXImages chose is not passed
-// on to programs that this one starts (a browser for a link).
-void KeepPlainXImagesToThisProgram();
+// painted; the meter's frames change a few small rectangles each. True when
+// the choice was this program's, not the user's.
+bool PreferPlainXImages();
+// After the QApplication exists: a choice that was this program's is not
+// passed on to programs that it starts (a browser for a link).
+void KeepPlainXImagesToThisProgram(bool choseThem);
 
 // After the QApplication exists: one line on standard error when the program
 // ended up on native Wayland, naming what does not work there.

@@ -232,6 +232,8 @@ class Session:
         stub = os.path.join(stub_dir, "xdg-open")
         with open(stub, "w") as f:
             f.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + shlex.quote(self.opened_log) + "\n")
+            # What the program may set for itself but not for what it starts.
+            f.write("printf '%s\\n' \"${QT_XCB_NO_MITSHM-(unset)}\" >> " + shlex.quote(self.opened_log + ".env") + "\n")
         os.chmod(stub, 0o755)
         self.env["PATH"] = stub_dir + os.pathsep + self.env.get("PATH", "")
         return self
@@ -357,6 +359,14 @@ class Session:
         if not os.path.exists(self.opened_log):
             return []
         with open(self.opened_log) as f:
+            return f.read().splitlines()
+
+    def opener_image_choices(self):
+        """What QT_XCB_NO_MITSHM held for xdg-open, one entry a start;
+        "(unset)" where it was not set."""
+        if not os.path.exists(self.opened_log + ".env"):
+            return []
+        with open(self.opened_log + ".env") as f:
             return f.read().splitlines()
 
     # ---- the program ----

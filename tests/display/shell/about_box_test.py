@@ -48,12 +48,15 @@ def test_about_box(desktop):
     # A press on the top half of the box, away from the link, opens nothing.
     desktop.click(box.x + box.width // 2, box.y + box.height // 4)
     time.sleep(1.0)
-    assert desktop.opened_addresses() == [], f"a press beside the link opened {session.opened_addresses()}"
+    assert desktop.opened_addresses() == [], f"a press beside the link opened {desktop.opened_addresses()}"
 
     desktop.click((left + right) // 2, (top + bottom) // 2)
     wait_for("xdg-open to be started", desktop.opened_addresses, 10)
     time.sleep(0.5)
-    assert desktop.opened_addresses() == [ADDRESS], f"xdg-open was given {session.opened_addresses()}"
+    assert desktop.opened_addresses() == [ADDRESS], f"xdg-open was given {desktop.opened_addresses()}"
+    # The meter's own way of sending images to X is not the browser's.
+    assert desktop.opener_image_choices() == ["(unset)"], \
+        f"xdg-open was started with QT_XCB_NO_MITSHM={desktop.opener_image_choices()}"
     assert any(w.id == box.id for w in app.popups()), "the about box closed on the link"
 
     desktop.key("Escape")
