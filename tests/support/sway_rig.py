@@ -9,6 +9,7 @@ and, through xhost, the test's X tools; screenshots come from grim.
 
 import glob
 import io
+import json
 import os
 import subprocess
 
@@ -52,6 +53,23 @@ class SwayRig(HeadlessDesktop):
                    lambda: self.run(["xhost", "+si:localuser:root"], check_status=False).returncode == 0, 20,
                    interval=0.2, alive=sway)
         self.ready("swaybar's StatusNotifier host", self.sni_host_registered, 20, interval=0.1, alive=sway)
+
+    def placement(self, wid):
+        """Where sway has put an X window's content, (x, y, width, height),
+        or None while sway does not manage it."""
+        def find(node):
+            if node.get("window") == int(wid):
+                return node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = find(child)
+                if found is not None:
+                    return found
+            return None
+        node = find(json.loads(self.run(["swaymsg", "-r", "-t", "get_tree"]).stdout))
+        if node is None:
+            return None
+        outer, inner = node["rect"], node["window_rect"]
+        return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"])
 
     def screenshot(self):
         """What sway shows (an X GetImage of Xwayland's root shows nothing)."""

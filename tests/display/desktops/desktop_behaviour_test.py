@@ -149,6 +149,11 @@ def test_desktop_behaviour(headless_desktop):
     app.wait_meter()
     app.home = app.geometry()
     if places_itself(rig):
+        def placed():
+            # sway's placement reaches the X window a moment after the map.
+            g = app.geometry()
+            return g if g == rig.placement(app.meter_id) else None
+        app.home = wait_for("the meter where sway placed it", placed, 5)
         assert app.home[2:] == CORNER[2:], "not at its size: %s" % (app.home,)
     else:
         assert app.home == CORNER, "not at the saved position: %s" % (app.home,)
