@@ -356,18 +356,12 @@ class Session:
 
     def opened_addresses(self):
         """What the program gave xdg-open, one entry a start."""
-        if not os.path.exists(self.opened_log):
-            return []
-        with open(self.opened_log) as f:
-            return f.read().splitlines()
+        return _lines_of(self.opened_log)
 
     def opener_image_choices(self):
         """What QT_XCB_NO_MITSHM held for xdg-open, one entry a start;
         "(unset)" where it was not set."""
-        if not os.path.exists(self.opened_log + ".env"):
-            return []
-        with open(self.opened_log + ".env") as f:
-            return f.read().splitlines()
+        return _lines_of(self.opened_log + ".env")
 
     # ---- the program ----
 
@@ -621,6 +615,14 @@ class Program:
         self.session.key("Escape", "Escape", delay=MENU_KEY_DELAY)
         wait_for("the menus to close", lambda: not self.popups(), 5)
         return checked
+
+
+def _lines_of(path):
+    """A log's lines; none while nothing has written it."""
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return f.read().splitlines()
 
 
 def _signal(pid, sig):
