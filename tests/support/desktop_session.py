@@ -227,13 +227,14 @@ class Session:
         self._set_root_colour(ROOT_RGB)
 
         self.opened_log = os.path.join(self.dir, "xdg-open.log")
+        self.opener_env_log = self.opened_log + ".env"
         stub_dir = os.path.join(self.dir, "bin")
         os.mkdir(stub_dir)
         stub = os.path.join(stub_dir, "xdg-open")
         with open(stub, "w") as f:
             f.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + shlex.quote(self.opened_log) + "\n")
             # What the program may set for itself but not for what it starts.
-            f.write("printf '%s\\n' \"${QT_XCB_NO_MITSHM-(unset)}\" >> " + shlex.quote(self.opened_log + ".env") + "\n")
+            f.write("printf '%s\\n' \"${QT_XCB_NO_MITSHM-(unset)}\" >> " + shlex.quote(self.opener_env_log) + "\n")
         os.chmod(stub, 0o755)
         self.env["PATH"] = stub_dir + os.pathsep + self.env.get("PATH", "")
         return self
@@ -361,7 +362,7 @@ class Session:
     def opener_image_choices(self):
         """What QT_XCB_NO_MITSHM held for xdg-open, one entry a start;
         "(unset)" where it was not set."""
-        return _lines_of(self.opened_log + ".env")
+        return _lines_of(self.opener_env_log)
 
     # ---- the program ----
 

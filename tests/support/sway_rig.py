@@ -25,6 +25,15 @@ bar {
 """
 
 
+def sway_nodes(tree):
+    """Every node of sway's tree (swaymsg -t get_tree), floating ones too."""
+    stack = [tree]
+    while stack:
+        node = stack.pop()
+        yield node
+        stack += node.get("nodes", []) + node.get("floating_nodes", [])
+
+
 class SwayRig(HeadlessDesktop):
     NAME = "sway (Xwayland)"
     TOOLS = ["sway", "swaymsg", "swaybar", "Xwayland", "grim", "xhost"]
@@ -57,15 +66,8 @@ class SwayRig(HeadlessDesktop):
     def placement(self, wid):
         """Where sway has put an X window's content, (x, y, width, height),
         or None while sway does not manage it."""
-        def find(node):
-            if node.get("window") == int(wid):
-                return node
-            for child in node.get("nodes", []) + node.get("floating_nodes", []):
-                found = find(child)
-                if found is not None:
-                    return found
-            return None
-        node = find(json.loads(self.run(["swaymsg", "-r", "-t", "get_tree"]).stdout))
+        tree = json.loads(self.run(["swaymsg", "-r", "-t", "get_tree"]).stdout)
+        node = next((n for n in sway_nodes(tree) if n.get("window") == int(wid)), None)
         if node is None:
             return None
         outer, inner = node["rect"], node["window_rect"]

@@ -13,6 +13,7 @@ import signal
 import pytest
 
 from desktop_session import BLACK, INTRO_CELL, WHITE, Failure, cell, wait_for
+from sway_rig import sway_nodes
 from wayland_rig import read
 
 SETTINGS = "xpos 100\nypos 100\ntop 1\nmode 2\nmouse 0\ntransparent 5\ncolor 1\n"
@@ -21,13 +22,8 @@ CELLS = [cell(i, j) for i in range(16) for j in range(0, 20, 3)]
 
 def meter_rect(wayland):
     """The meter's rectangle on sway's output, once it is shown."""
-    stack = [json.loads(wayland.swaymsg("-t", "get_tree"))]
-    while stack:
-        node = stack.pop()
-        if node.get("name") == "Tessaly" and node["rect"]["width"] == 300 and node.get("visible"):
-            return node["rect"]
-        stack += node.get("nodes", []) + node.get("floating_nodes", [])
-    return None
+    return next((node["rect"] for node in sway_nodes(json.loads(wayland.swaymsg("-t", "get_tree")))
+                 if node.get("name") == "Tessaly" and node["rect"]["width"] == 300 and node.get("visible")), None)
 
 
 def test_xwayland_colour_key(wayland):
