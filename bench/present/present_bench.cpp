@@ -2,16 +2,21 @@
 // (an unchanged frame, one whose bars moved, and one into a fresh picture, as
 // every frame used to be), a frame of either mode drawn over the last one with
 // only its damage read, the colour-key mask as Qt builds it from a picture,
-// a window-mode frame under a steady tone, and the colour-key shape that
-// level 5 keeps from frame to frame.
+// a window-mode frame under a steady tone, the colour-key shape that level 5
+// keeps from frame to frame, and a frame's changed rows painted into the
+// window.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <cstdint>
+#include <vector>
 
 #include "bench/bench_renderer.h"
 #include "platform/qt/color_key_shape.h"
 #include "platform/qt/layered_frame.h"
+#include "platform/qt/meter_window.h"
+#include "platform/qt/window_events.h"
 #include "render/meter_fullscreen.h"
 #include "render/meter_windowed.h"
 
@@ -140,11 +145,42 @@ void BM_ColorKeyShape(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorKeyShape)->Unit(benchmark::kMicrosecond);
 
+// A window-mode frame whose bars moved, painted into the window as the UI
+// thread does it: the picture's changed rows repainted before the present
+// returns (on Qt's offscreen platform, whose flush is a plain copy).
+// range(0) 1: the caches cold, as the program finds them a few times a
+// second, after other programs ran (the eviction is not timed).
+void BM_PaintChangedRows(benchmark::State& state) {
+  static const KeyedFrames frames;
+  if (frames.changed.Empty()) state.SkipWithError("the two frames are the same");
+  QtWindowEvents events;
+  QtMeterWindow window(events);
+  window.resize(frames.pictures[0].size());
+  window.SetContent(frames.pictures[0]);
+  window.show();
+  window.PaintChanged();
+  QApplication::processEvents();
+  std::vector<std::uint8_t> elsewhere(state.range(0) != 0 ? 64u << 20 : 0);
+  int frame = 0;
+  for (auto _ : state) {
+    if (!elsewhere.empty()) {
+      state.PauseTiming();
+      for (std::size_t i = 0; i < elsewhere.size(); i += 64) elsewhere[i] = static_cast<std::uint8_t>(i + frame);
+      benchmark::ClobberMemory();
+      state.ResumeTiming();
+    }
+    window.SetContent(frames.pictures[++frame % 2]);
+    window.PaintChanged();
+  }
+}
+BENCHMARK(BM_PaintChangedRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // QImage needs no display; the application object only settles Qt's globals.
-  QGuiApplication app(argc, argv);
+  // No display: the window paints on Qt's offscreen platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

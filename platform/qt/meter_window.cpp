@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/surface.h"
@@ -112,7 +113,64 @@ void QtMeterWindow::SetCutOut(const QRegion& cutOut) {
 
 void QtMeterWindow::ArmMove() { drag_ = Drag::Armed; }
 
+QImage* QtMeterWindow::PaintTarget(QPoint* offset) const {
+  // Only a plain image of 32-bit pixels at one device pixel per pixel, which
+  // is nobody else's, takes the picture's pixels as they are. A painter of the
+  // caller's own, or another kind of device, is the painter's to draw on.
+  if (sharedPainter() != nullptr) return nullptr;
+  QPaintDevice* device = redirected(offset);
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  const bool sameValues = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                          format == QImage::Format_ARGB32_Premultiplied;
+  if (!sameValues || image->devicePixelRatio() != 1.0 || !image->isDetached()) return nullptr;
+  return image;
+}
+
+bool QtMeterWindow::PaintInPlace(const QRegion& area) {
+  if (surface_ != nullptr) return false;
+  QPoint offset;
+  QImage* target = PaintTarget(&offset);
+  if (target == nullptr) return false;
+  const QRect reach = target->rect().translated(offset);
+  for (const QRect& r : area)
+    if (!reach.contains(r)) return false;
+  // The same pixels the painter writes: the picture's own (opaque), opaque
+  // black beyond it, and in the cut-out nothing at all, or black where the
+  // image has no alpha channel (a display without a visual that has one).
+  uchar* const bits = target->bits();
+  const qsizetype stride = target->bytesPerLine();
+  const auto at = [&](int x, int y) {
+    return reinterpret_cast<QRgb*>(bits + (y - offset.y()) * stride) + (x - offset.x());
+  };
+  const auto fill = [&](const QRect& r, QRgb value) {
+    for (int y = r.top(); y <= r.bottom(); ++y) std::fill_n(at(r.left(), y), r.width(), value);
+  };
+  QRegion shown = area;
+  if (!cutOut_.isEmpty()) {
+    const QRegion clear = area & cutOut_;
+    for (const QRect& r : clear) fill(r, target->hasAlphaChannel() ? 0 : qRgb(0, 0, 0));
+    shown -= clear;
+  }
+  for (const QRect& r : shown) {
+    const QRect inside = r & content_.rect();
+    if (inside.isEmpty()) continue;
+    const auto bytes = static_cast<std::size_t>(inside.width()) * sizeof(QRgb);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+      std::memcpy(at(inside.left(), y), reinterpret_cast<const QRgb*>(content_.constScanLine(y)) + inside.left(), bytes);
+  }
+  for (const QRect& r : shown - QRegion(content_.rect())) fill(r, qRgb(0, 0, 0));
+  return true;
+}
+
 void QtMeterWindow::paintEvent(QPaintEvent* event) {
+  // A frame changes a few small areas: a painter's set-up and its copy of
+  // each area cost more than the copy itself.
+  if (PaintInPlace(event->region())) {
+    if (afterPaint_) std::exchange(afterPaint_, nullptr)();
+    return;
+  }
   // Each pixel of the asked-for area is written once: from the picture where
   // it reaches, black beyond it, fully transparent in the cut-out.
   QPainter painter(this);

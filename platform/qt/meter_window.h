@@ -84,6 +84,12 @@ class QtMeterWindow final : public QWidget {
   enum class Drag { None, Armed, Requested, ByHand };
 
   ChangedRows MarkChanged(ChangedRows rows);
+  // The image this paint lands in, when the picture's pixels can be written
+  // there as they are; offset as QWidget::redirected gives it.
+  QImage* PaintTarget(QPoint* offset) const;
+  // Paints the area from the picture by copying its pixels; false when the
+  // painter must (a surface shown, or a target that is not a plain image).
+  bool PaintInPlace(const QRegion& area);
   // Where the picture is kept in a surface of the program's.
   void PaintFromSurface(QPainter& painter, const QRect& area) const;
 
