@@ -181,6 +181,12 @@ class WaylandRig:
         # go along, their suppression files copied where the user can read them.
         sanitizers = {k: self._readable_options(v) for k, v in os.environ.items()
                       if k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")}
+        if "LSAN_OPTIONS" in sanitizers:
+            # Without Xwayland, Qt's xcb plugin is tried first and unloaded
+            # again, leaving an allocation of Qt's behind whose stack, unwound
+            # by frame pointers, ends in the unloaded library: only the full
+            # unwinder reaches the Qt frames that the suppressions name.
+            sanitizers["LSAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         return self.as_user([self.program], dict(env, **sanitizers), work, log), log, work
 
     def _readable_options(self, options):
