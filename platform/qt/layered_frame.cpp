@@ -55,6 +55,33 @@ QRgb ConvertRgb(const std::uint8_t* in, int n, QRgb* out) {
   return differs;
 }
 
+// The pixels x with first <= x <= last; none when first > last.
+struct Columns {
+  int first = 0;
+  int last = -1;
+};
+
+// As ConvertRgb, telling which pixels differed from what out held: the first
+// and the last of them.
+Columns ConvertRgbColumns(const std::uint8_t* in, int n, QRgb* out) {
+  Columns differed;
+  int x = 0;
+  const auto note = [&](QRgb pixel) {
+    if (out[x] != pixel) {
+      if (differed.first > differed.last) differed.first = x;
+      differed.last = x;
+    }
+    out[x] = pixel;
+  };
+  for (; x + 1 < n; ++x) {
+    std::uint32_t v;
+    std::memcpy(&v, in + 3 * x, 4);
+    note(0xFF000000u | (__builtin_bswap32(v) >> 8));
+  }
+  for (; x < n; ++x) note(qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]));
+  return differed;
+}
+
 QRgb Fill(QRgb* out, int n, QRgb pixel) {
   QRgb differs = 0;
   for (int x = 0; x < n; ++x) {
@@ -95,14 +122,21 @@ std::vector<QRect> UpdateDamageFromSurface(QImage& image, const Surface& source)
   for (const Rect& damaged : source.Damage()) {
     const QRect area = QRect(QPoint(damaged.left, damaged.top), QPoint(damaged.right - 1, damaged.bottom - 1)) & within;
     if (area.isEmpty()) continue;
+    // Only the columns that changed go to the display: a frame under a
+    // steady sound changes the activity indicator in a strip as wide as the
+    // meter.
     int first = -1, last = -1;
+    Columns columns{area.width(), -1};
     for (int y = area.top(); y <= area.bottom(); ++y) {
       const std::uint8_t* in = bitmap->Data() + static_cast<std::size_t>(y) * bitmap->Stride() + area.left() * 3;
-      if (ConvertRgb(in, area.width(), reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left()) == 0) continue;
+      const Columns row = ConvertRgbColumns(in, area.width(), reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left());
+      if (row.first > row.last) continue;
       if (first < 0) first = y;
       last = y;
+      columns = {std::min(columns.first, row.first), std::max(columns.last, row.last)};
     }
-    if (first >= 0) changed.emplace_back(area.left(), first, area.width(), last - first + 1);
+    if (first >= 0)
+      changed.emplace_back(area.left() + columns.first, first, columns.last - columns.first + 1, last - first + 1);
   }
   return changed;
 }

@@ -42,7 +42,8 @@ QImage CopySurfacePixels(const Surface& source, Size size);
 ChangedRows UpdateFromSurface(QImage& image, const Surface& source, Size size);
 // Only the damaged areas of the surface into image, which already has its
 // size and lies within the surface's bitmap; the rest of image stays. Returns
-// the part of each area that changed, where any did.
+// the part of each area that changed, where any did: the rows and columns
+// from the first pixel that changed to the last.
 std::vector<QRect> UpdateDamageFromSurface(QImage& image, const Surface& source);
 // A Format_RGB32 picture into image in the same way.
 ChangedRows UpdateFromImage(QImage& image, const QImage& source);

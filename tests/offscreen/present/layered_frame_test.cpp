@@ -106,6 +106,13 @@ TEST(WindowPicture, FromTheDamageReadsOnlyItAndReportsWhatChanged) {
   for (int y = 5; y < 13; ++y)
     for (int x = 4; x < 7; ++x)
       if (y < 7 || y > 9) pattern.bitmap.SetPixel(x, y, ColorOf(kept.pixel(x, y)));
+  // Changed in a few columns of a wide area: only from the first to the last.
+  pattern.surface.FillSolidRect(Rect{8, 14, 38, 18}, 0x000000);
+  for (int y = 14; y < 18; ++y)
+    for (int x = 8; x < 38; ++x) {
+      const bool changes = (y == 15 && x >= 12 && x <= 14) || (y == 16 && x == 30);
+      pattern.bitmap.SetPixel(x, y, ColorOf(changes ? ~kept.pixel(x, y) : kept.pixel(x, y)));
+    }
   // Drawn over with what it held: damaged, not changed.
   const COLORREF same = pattern.bitmap.Pixel(20, 20);
   pattern.surface.FillSolidRect(Rect{20, 20, 21, 21}, same);
@@ -118,9 +125,10 @@ TEST(WindowPicture, FromTheDamageReadsOnlyItAndReportsWhatChanged) {
   pattern.bitmap.SetPixel(35, 25, 0x123456);
 
   const std::vector<QRect> changed = UpdateDamageFromSurface(kept, pattern.surface);
-  ASSERT_EQ(changed.size(), 2u);
+  ASSERT_EQ(changed.size(), 3u);
   EXPECT_EQ(changed[0], QRect(4, 7, 3, 3));
-  EXPECT_EQ(changed[1], QRect(25, 0, 15, 2));
+  EXPECT_EQ(changed[1], QRect(12, 15, 19, 2));
+  EXPECT_EQ(changed[2], QRect(25, 0, 15, 2));
   EXPECT_EQ(kept.pixel(35, 25), before);
   pattern.bitmap.SetPixel(35, 25, ColorOf(before));
   ExpectShows(kept, pattern);
