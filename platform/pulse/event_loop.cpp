@@ -206,15 +206,21 @@ int PulseEventLoop::RunReady() {
 void PulseEventLoop::Sweep() {
   if (swept_) return;
   swept_ = true;
-  // A destroy callback may free further events: it marks them, and the
-  // next round's sweep takes them.
+  // A dead event leaves its vector before its destroy callback runs, one at
+  // a time: every recording frees an event (its flush's reply timer), and
+  // this way no sweep allocates. A destroy callback may add events, or free
+  // further ones: those further on go in the same pass, as in libpulse's own
+  // loop, those before it with the next sweep.
   auto sweep = [this](auto& events) {
-    auto dead = std::stable_partition(events.begin(), events.end(), [](const auto& e) { return !e->dead; });
-    std::remove_reference_t<decltype(events)> gone;
-    gone.insert(gone.end(), std::make_move_iterator(dead), std::make_move_iterator(events.end()));
-    events.erase(dead, events.end());
-    for (auto& e : gone)
-      if (e->destroy != nullptr) e->destroy(&api_, e.get(), e->userdata);
+    for (std::size_t i = 0; i < events.size();) {
+      if (!events[i]->dead) {
+        ++i;
+        continue;
+      }
+      auto gone = std::move(events[i]);
+      events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+      if (gone->destroy != nullptr) gone->destroy(&api_, gone.get(), gone->userdata);
+    }
   };
   sweep(ioEvents_);
   sweep(timeEvents_);

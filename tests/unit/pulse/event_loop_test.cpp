@@ -163,6 +163,47 @@ TEST(EventLoop, AnEventFreedByAnotherCallbackDoesNotRunAndIsDestroyedOnce) {
   EXPECT_EQ(seen.calls.size(), 2u);
 }
 
+// A destroy callback is libpulse's code too: it may free another event or
+// make a new one while the loop sweeps the dead away.
+struct Destroyer {
+  Seen seen;
+  pa_io_event* toFree = nullptr;
+  int newFd = -1;  // watched by an event the callback makes
+};
+
+void OnIoDestroyedFreeingAndMaking(pa_mainloop_api* api, pa_io_event*, void* userdata) {
+  auto* destroyer = static_cast<Destroyer*>(userdata);
+  destroyer->seen.calls.push_back("first destroyed");
+  api->io_free(destroyer->toFree);
+  api->io_new(api, destroyer->newFd, PA_IO_EVENT_INPUT, &OnIo, &destroyer->seen);
+}
+
+TEST(EventLoop, ADestroyCallbackMayFreeAnotherEventAndMakeANewOne) {
+  Destroyer destroyer;
+  Pipe first, second, made;
+  destroyer.newFd = made.fds[0];
+  {
+    PulseEventLoop loop;
+    pa_mainloop_api* api = loop.Api();
+    pa_io_event* freed = api->io_new(api, first.fds[0], PA_IO_EVENT_INPUT, &OnIo, &destroyer.seen);
+    api->io_set_destroy(freed, &OnIoDestroyedFreeingAndMaking);
+    destroyer.toFree = api->io_new(api, second.fds[0], PA_IO_EVENT_INPUT, &OnIo, &destroyer.seen);
+    api->io_set_destroy(destroyer.toFree, &OnIoDestroyed);
+    api->io_free(freed);
+    ASSERT_TRUE(loop.RunDue());
+    ASSERT_TRUE(loop.RunDue());
+    EXPECT_EQ(destroyer.seen.calls, (std::vector<std::string>{"first destroyed", "io destroyed"}));
+
+    // The new event is watched; the freed ones are not.
+    first.Fill();
+    second.Fill();
+    made.Fill();
+    ASSERT_TRUE(loop.RunUntil(Clock::now() + milliseconds(5000)));
+    EXPECT_EQ(destroyer.seen.calls.back(), "io " + std::to_string(made.fds[0]) + " in");
+    EXPECT_EQ(destroyer.seen.calls.size(), 3u);
+  }
+}
+
 TEST(EventLoop, EventsLeftAtTheEndAreDestroyed) {
   Seen seen;
   Pipe pipe;
