@@ -34,24 +34,28 @@ ChangedRows WriteRows(QImage& image, QSize size, FormRow formRow) {
   return changed;
 }
 
-// Three bytes red, green, blue into 0xFFRRGGBB. All but the last pixel of a
-// row are read as four bytes (the fourth belongs to the next pixel): one load
-// and a byte swap instead of three loads and shifts.
-QRgb ConvertRgb(const std::uint8_t* in, int n, QRgb* out) {
-  QRgb differs = 0;
+// Three bytes red, green, blue into 0xFFRRGGBB, handed to take(x, pixel) in
+// order. All but the last pixel of a row are read as four bytes (the fourth
+// belongs to the next pixel): one load and a byte swap instead of three loads
+// and shifts.
+template <typename Take>
+void FormPixels(const std::uint8_t* in, int n, Take take) {
   int x = 0;
   for (; x + 1 < n; ++x) {
     std::uint32_t v;
     std::memcpy(&v, in + 3 * x, 4);
-    const QRgb pixel = 0xFF000000u | (__builtin_bswap32(v) >> 8);
+    take(x, 0xFF000000u | (__builtin_bswap32(v) >> 8));
+  }
+  for (; x < n; ++x) take(x, qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]));
+}
+
+// Converts a row into out; non-zero when any pixel differed from what out held.
+QRgb ConvertRgb(const std::uint8_t* in, int n, QRgb* out) {
+  QRgb differs = 0;
+  FormPixels(in, n, [&](int x, QRgb pixel) {
     differs |= out[x] ^ pixel;
     out[x] = pixel;
-  }
-  for (; x < n; ++x) {
-    const QRgb pixel = qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
-    differs |= out[x] ^ pixel;
-    out[x] = pixel;
-  }
+  });
   return differs;
 }
 
@@ -65,20 +69,13 @@ struct Columns {
 // and the last of them.
 Columns ConvertRgbColumns(const std::uint8_t* in, int n, QRgb* out) {
   Columns differed;
-  int x = 0;
-  const auto note = [&](QRgb pixel) {
+  FormPixels(in, n, [&](int x, QRgb pixel) {
     if (out[x] != pixel) {
       if (differed.first > differed.last) differed.first = x;
       differed.last = x;
     }
     out[x] = pixel;
-  };
-  for (; x + 1 < n; ++x) {
-    std::uint32_t v;
-    std::memcpy(&v, in + 3 * x, 4);
-    note(0xFF000000u | (__builtin_bswap32(v) >> 8));
-  }
-  for (; x < n; ++x) note(qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]));
+  });
   return differed;
 }
 

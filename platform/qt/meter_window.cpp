@@ -133,9 +133,7 @@ bool QtMeterWindow::PaintInPlace(const QRegion& area) {
   QPoint offset;
   QImage* target = PaintTarget(&offset);
   if (target == nullptr) return false;
-  const QRect reach = target->rect().translated(offset);
-  for (const QRect& r : area)
-    if (!reach.contains(r)) return false;
+  if (!target->rect().translated(offset).contains(area.boundingRect())) return false;
   // The same pixels the painter writes: the picture's own (opaque), opaque
   // black beyond it, and in the cut-out nothing at all, or black where the
   // image has no alpha channel (a display without a visual that has one).
